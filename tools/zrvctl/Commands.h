@@ -1,0 +1,23 @@
+// zrvctl's commands. Each takes the words after its own name and returns the exit status:
+// 0 success, 1 bad input or a failed operation, 2 no device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zrvctl {
+
+using Args = std::vector<std::string>;
+
+int RunKeys(const Args& args);     // the key table
+int RunProfile(const Args& args);  // profile decode/list/show/switch/export/import/reset/default
+int RunDevices(const Args& args);  // matching HID interfaces
+int RunDevice(const Args& args);   // device read/write/notify
+int RunListen(const Args& args);   // input reports as they arrive
+int RunMacro(const Args& args);    // macro list/show/new/delete/rename
+int RunApply(const Args& args);    // the apply sequence, headless
+
+// True when the words ask for help ("--help" or "-h" anywhere).
+bool WantsHelp(const Args& args);
+
+} // namespace zrvctl
