@@ -17,6 +17,10 @@ int RunListen(const Args& args);   // input reports as they arrive
 int RunMacro(const Args& args);    // macro list/show/new/delete/rename
 int RunApply(const Args& args);    // the apply sequence, headless
 
+// The profile subcommands that work on the user's store (all but "decode"); called by
+// RunProfile.
+int RunProfileStore(const Args& args);
+
 // True when the words ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(const Args& args);
 

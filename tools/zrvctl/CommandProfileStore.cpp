@@ -1,0 +1,12 @@
+#include "Commands.h"
+
+#include <cstdio>
+
+namespace zrvctl {
+
+int RunProfileStore(const Args&) {
+    std::fprintf(stderr, "zrvctl: this command is not available yet\n");
+    return 1;
+}
+
+} // namespace zrvctl
