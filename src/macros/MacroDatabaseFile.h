@@ -1,0 +1,25 @@
+// Reading and writing the macro database file: exactly one TuiMacroSetDb image, no header.
+#pragma once
+
+#include "common/MacroRecords.h"
+
+#include <string>
+
+namespace zrv {
+
+enum class MacroDatabaseReadResult {
+    Loaded,   // the first sizeof(TuiMacroSetDb) bytes are in the image
+    TooShort, // the file holds fewer bytes; the image is untouched
+    Missing,  // no file at the path; the image is untouched
+};
+
+// Reads the image from `path`. Bytes past the image are ignored. Throws MacroDatabaseError
+// when the file exists but cannot be read.
+MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image);
+
+// Replaces the file at `path` with the image. The bytes go to a temporary file in the same
+// folder, are flushed to disk and renamed over the target, so a crash leaves either the old
+// or the new file. Throws MacroDatabaseError when that fails; the old file is then intact.
+void WriteMacroDatabaseImage(const std::string& path, const TuiMacroSetDb& image);
+
+} // namespace zrv
