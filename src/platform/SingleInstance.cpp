@@ -26,8 +26,9 @@ SingleInstance::SingleInstance(const std::string& className,
         return;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        qCDebug(PlatformLog, "%s is held by another process", lockFile.c_str());
         heldByAnother_ = errno == EWOULDBLOCK;
+        qCDebug(PlatformLog, "%s: %s", lockFile.c_str(),
+                heldByAnother_ ? "held by another process" : std::strerror(errno));
         close(fd);
         return;
     }
