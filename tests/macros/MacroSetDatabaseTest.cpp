@@ -1,0 +1,267 @@
+// The macro set database against real files in a temporary folder.
+#include "MacroTestSupport.h"
+#include "common/TextFields.h"
+#include "macros/MacroDatabaseError.h"
+#include "macros/TuiMacroSetClass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unistd.h>
+
+using namespace zrv;
+using namespace zrv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t ImageSize = sizeof(TuiMacroSetDb);
+
+class MacroSetDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("zrv-macros-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "MacroSet.MSDB").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::unique_ptr<TuiMacroSetDb> ReadImage() const {
+        std::ifstream in(path, std::ios::binary);
+        auto image = std::make_unique<TuiMacroSetDb>();
+        in.read(reinterpret_cast<char*>(image.get()), ImageSize);
+        EXPECT_EQ(static_cast<size_t>(in.gcount()), ImageSize);
+        return image;
+    }
+    void WriteBytes(const std::vector<uint8_t>& bytes) const {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<uint8_t> ImageBytes(const TuiMacroSetDb& image) const {
+        const auto* raw = reinterpret_cast<const uint8_t*>(&image);
+        return std::vector<uint8_t>(raw, raw + ImageSize);
+    }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+std::unique_ptr<TuiMacroSetDb> EmptyImage() {
+    auto image = std::make_unique<TuiMacroSetDb>();
+    std::memset(image.get(), 0, ImageSize);
+    return image;
+}
+
+void ExpectDefaultDatabase(const TuiMacroSetDb& image) {
+    ASSERT_EQ(image.MacroSetArrayCount, 1);
+    const TuiMacroListOfMacroSet& set = image.MacroSetArrays[0];
+    EXPECT_EQ(ReadFixedText(set.MacroSetName), u"DefaultMacroSet");
+    ASSERT_EQ(set.MacroArrayCount, 2);
+    EXPECT_EQ(MacroNameOf(set.MacroArrays[0]), u"Macro1");
+    EXPECT_EQ(MacroNameOf(set.MacroArrays[1]), u"Macro2");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(set.MacroArrays[i].nMacroIndex, i);
+        EXPECT_EQ(set.MacroArrays[i].MacroListCount, 0);
+    }
+}
+
+TEST_F(MacroSetDatabase, FirstStartCreatesTheDefaultSet) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    EXPECT_EQ(fs::file_size(path), ImageSize);
+    ExpectDefaultDatabase(*ReadImage());
+    EXPECT_EQ(database.CurrentMacroSetName(), u"DefaultMacroSet");
+    EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 2);
+    EXPECT_EQ(database.CurrentMacroClass().MacroListIndex(), 0);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MacroSet.MSDB"}); // no temporary left
+}
+
+TEST_F(MacroSetDatabase, AMissingFileIsCreatedEmptyAtLoad) {
+    TuiMacroSetClass database;
+    database.LoadMacrosetDB(path);
+    EXPECT_EQ(database.MacroSetCount(), 0);
+    EXPECT_EQ(ImageBytes(*ReadImage()), ImageBytes(*EmptyImage()));
+}
+
+TEST_F(MacroSetDatabase, AShortFileIsReplacedByAFreshDatabase) {
+    auto image = EmptyImage();
+    image->MacroSetArrayCount = 1;
+    WriteFixedText(image->MacroSetArrays[0].MacroSetName, u"Lost");
+    std::vector<uint8_t> bytes = ImageBytes(*image);
+    bytes.pop_back(); // 584643 bytes
+    WriteBytes(bytes);
+
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    EXPECT_EQ(fs::file_size(path), ImageSize);
+    ExpectDefaultDatabase(*ReadImage());
+}
+
+TEST_F(MacroSetDatabase, ALongFileIsReadAndShrinksAtTheNextSave) {
+    auto image = EmptyImage();
+    image->MacroSetArrayCount = 1;
+    auto& set = image->MacroSetArrays[0];
+    WriteFixedText(set.MacroSetName, u"DefaultMacroSet");
+    set.MacroArrayCount = 1;
+    set.MacroArrays[0] = MacroWith({KeyDown('A'), Delay(20), KeyUp('A')});
+    WriteFixedText(set.MacroArrays[0].szMacroName, u"Kept");
+    std::vector<uint8_t> bytes = ImageBytes(*image);
+    bytes.resize(600000, 0x5A);
+    WriteBytes(bytes);
+
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    EXPECT_EQ(fs::file_size(path), 600000u); // the default set exists: nothing written yet
+    ASSERT_EQ(database.CurrentMacroClass().MacroListCount(), 1);
+    EXPECT_EQ(database.CurrentMacroClass().IndexOfMacroName(u"Kept"), 0);
+    database.SaveMacroSetDB();
+    EXPECT_EQ(fs::file_size(path), ImageSize);
+    EXPECT_EQ(ImageBytes(*ReadImage()), ImageBytes(*image));
+}
+
+TEST_F(MacroSetDatabase, SetNamesIgnoreLetterCase) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    EXPECT_TRUE(database.MacroSetExist(u"defaultmacroset"));
+    EXPECT_FALSE(database.CreateNewMacroSet(u"DEFAULTMACROSET"));
+    EXPECT_EQ(database.MacroSetCount(), 1);
+    EXPECT_EQ(database.CurrentMacroSetIndex(), 0);
+
+    ASSERT_TRUE(database.CreateNewMacroSet(u"Games"));
+    EXPECT_EQ(database.CurrentMacroSetIndex(), 1);
+    EXPECT_EQ(database.CurrentMacroKeyInfoList().size(), 0u);
+    database.SwitchToMacroSet(u"DEFAULTMACROSET");
+    EXPECT_EQ(database.CurrentMacroSetIndex(), 0);
+    EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 2);
+}
+
+TEST_F(MacroSetDatabase, SwitchingToNoSetKeepsTheEditorsMacros) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    database.SwitchToMacroSet(-1);
+    EXPECT_EQ(database.CurrentMacroSetIndex(), -1);
+    EXPECT_TRUE(database.CurrentMacroSetName().empty());
+    EXPECT_TRUE(database.CurrentMacroKeyInfoList().empty());
+    EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 2);
+    database.SwitchToMacroSet(7); // no such set: nothing
+    EXPECT_EQ(database.CurrentMacroSetIndex(), -1);
+    // Copying back without a current set reaches no set.
+    database.CreateNewMacro(u"Macro3");
+    database.SaveMacroSetDB();
+    EXPECT_EQ(ReadImage()->MacroSetArrays[0].MacroArrayCount, 2);
+}
+
+TEST_F(MacroSetDatabase, DeleteRenumbersAndLeavesTheOldLastSlot) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    ASSERT_TRUE(database.CreateNewMacro(u"Macro3"));
+    database.SaveMacroSetDB();
+    database.DeleteMacro(u"Macro1");
+    database.SaveMacroSetDB();
+
+    const auto image = ReadImage();
+    const TuiMacroListOfMacroSet& set = image->MacroSetArrays[0];
+    ASSERT_EQ(set.MacroArrayCount, 2);
+    EXPECT_EQ(MacroNameOf(set.MacroArrays[0]), u"Macro2");
+    EXPECT_EQ(set.MacroArrays[0].nMacroIndex, 0);
+    EXPECT_EQ(MacroNameOf(set.MacroArrays[1]), u"Macro3");
+    EXPECT_EQ(set.MacroArrays[1].nMacroIndex, 1);
+    // Past the count: still the former last macro, as it was before the deletion.
+    EXPECT_EQ(MacroNameOf(set.MacroArrays[2]), u"Macro3");
+    EXPECT_EQ(set.MacroArrays[2].nMacroIndex, 2);
+}
+
+TEST_F(MacroSetDatabase, EditsKeptInTheObjectReachTheNextSave) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    TuiMacroClass& macros = database.CurrentMacroClass();
+    macros.SetMacroListIndex(1);
+    macros.CurrentMacroAction()->SetMacroKeyInfo(MacroWith({KeyDown('A'), KeyUp('A')}));
+    database.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    // The manager was left with Cancel; a later apply saves.
+    database.SaveMacroSetDB();
+
+    TuiMacroSetClass reopened;
+    reopened.OpenDefaultMacroSet(path);
+    const TMACROKEYINFO& macro = reopened.CurrentMacroClass().MacroKeyInfoList()[1];
+    EXPECT_EQ(ActionsOf(macro), (std::vector<TMACROKEY>{KeyDown('A'), KeyUp('A')}));
+}
+
+TEST_F(MacroSetDatabase, CountsBeyondTheSlotsAreCutWhenLoaded) {
+    auto image = EmptyImage();
+    image->MacroSetArrayCount = 40;
+    for (auto& set : image->MacroSetArrays) {
+        set.MacroArrayCount = 500;
+    }
+    WriteFixedText(image->MacroSetArrays[0].MacroSetName, u"DefaultMacroSet");
+    WriteBytes(ImageBytes(*image));
+
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    EXPECT_EQ(database.MacroSetCount(), MacroSetSlots);
+    EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), MacroSetMacroSlots);
+    EXPECT_FALSE(database.CreateNewMacroSet(u"one more"));
+    database.SaveMacroSetDB();
+    const auto saved = ReadImage();
+    EXPECT_EQ(saved->MacroSetArrayCount, MacroSetSlots);
+    EXPECT_EQ(saved->MacroSetArrays[0].MacroArrayCount, MacroSetMacroSlots);
+}
+
+TEST_F(MacroSetDatabase, AnUnreadableFileRaisesTheErrorWithItsPath) {
+    fs::create_directories(path); // a folder where the file should be
+    TuiMacroSetClass database;
+    try {
+        database.LoadMacrosetDB(path);
+        FAIL() << "no error raised";
+    } catch (const MacroDatabaseError& error) {
+        EXPECT_EQ(error.path(), path);
+        EXPECT_FALSE(error.reason().empty());
+    }
+    EXPECT_EQ(database.MacroSetCount(), 0);
+}
+
+TEST_F(MacroSetDatabase, AFailedSaveKeepsTheOldFileAndTheSetsInMemory) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    const std::vector<uint8_t> before = ImageBytes(*ReadImage());
+
+    // Make the folder unusable for new files (works for root too): move the file aside,
+    // replace the folder by a plain file.
+    const fs::path aside = folder.string() + ".aside";
+    fs::rename(folder, aside);
+    std::ofstream(folder.string()).put('x');
+    database.CreateNewMacro(u"Macro3");
+    EXPECT_THROW(database.SaveMacroSetDB(), MacroDatabaseError);
+    EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 3);
+    EXPECT_EQ(database.MacroSetDB().MacroSetArrays[0].MacroArrayCount, 3);
+
+    fs::remove(folder);
+    fs::rename(aside, folder);
+    EXPECT_EQ(ImageBytes(*ReadImage()), before);
+    database.SaveMacroSetDB(); // nothing retried before; this save writes the sets
+    EXPECT_EQ(ReadImage()->MacroSetArrays[0].MacroArrayCount, 3);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MacroSet.MSDB"});
+}
+
+TEST_F(MacroSetDatabase, AFileThatCannotBeCreatedRaisesTheError) {
+    const std::string nowhere = (folder / "missing" / "MacroSet.MSDB").string();
+    TuiMacroSetClass database;
+    EXPECT_THROW(database.OpenDefaultMacroSet(nowhere), MacroDatabaseError);
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+} // namespace
