@@ -113,8 +113,9 @@ bool PulseMicrophone::Connect(Deadline deadline) {
     const bool ready = Await(
         nullptr, [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }, deadline);
     if (!ready) {
+        const bool failed = !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
         qCDebug(PlatformLog, "microphone: no sound server: %s",
-                pa_strerror(pa_context_errno(context_)));
+                failed ? pa_strerror(pa_context_errno(context_)) : "no answer in time");
         Disconnect();
     }
     return ready;
