@@ -26,54 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// One short-lived client connection for a single question or change, bounded in time.
-class Client {
-public:
-    explicit Client(const std::string& address) {
-        loop_ = pa_mainloop_new();
-        context_ = pa_context_new(pa_mainloop_get_api(loop_), "zrv-test");
-        if (pa_context_connect(context_, address.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-            return;
-        ready_ = Run([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; });
-    }
-    ~Client() {
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        pa_mainloop_free(loop_);
-    }
-    bool ready() const { return ready_; }
-    pa_context* context() const { return context_; }
-
-    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 1000ms) {
-        const auto deadline = Clock::now() + limit;
-        while (!done()) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) || left.count() <= 0)
-                return false;
-            if (pa_mainloop_prepare(loop_, static_cast<int>(left.count())) < 0 ||
-                pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0)
-                return false;
-        }
-        return true;
-    }
-    // Waits for an operation; cancels it when given up so its callback cannot run later.
-    bool Await(pa_operation* operation, const std::function<bool()>& done) {
-        if (operation == nullptr)
-            return false;
-        const bool finished = Run(done);
-        if (!finished)
-            pa_operation_cancel(operation);
-        pa_operation_unref(operation);
-        return finished;
-    }
-
-private:
-    pa_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
-    bool ready_ = false;
-};
-
 std::vector<std::string> ServerEnvironment(const std::string& folder) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -90,9 +42,47 @@ std::vector<std::string> ServerEnvironment(const std::string& folder) {
 
 } // namespace
 
-std::optional<bool> QuerySourceMuted(const std::string& address, const std::string& source) {
-    Client client(address);
-    if (!client.ready())
+PulseClient::PulseClient(const std::string& address) {
+    loop_ = pa_mainloop_new();
+    context_ = pa_context_new(pa_mainloop_get_api(loop_), "zrv-test");
+    if (pa_context_connect(context_, address.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return;
+    ready_ = run([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; });
+}
+
+PulseClient::~PulseClient() {
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    pa_mainloop_free(loop_);
+}
+
+bool PulseClient::run(const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + 1s;
+    while (!done()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) || left.count() <= 0)
+            return false;
+        if (pa_mainloop_prepare(loop_, static_cast<int>(left.count())) < 0 ||
+            pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0)
+            return false;
+    }
+    return true;
+}
+
+// Cancels an operation that is given up, so its callback cannot run later.
+bool PulseClient::await(pa_operation* operation, const std::function<bool()>& done) {
+    if (operation == nullptr)
+        return false;
+    const bool finished = run(done);
+    if (!finished)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return finished;
+}
+
+std::optional<bool> PulseClient::sourceMuted(const std::string& source) {
+    if (!ready_)
         return std::nullopt;
     struct Answer {
         bool done = false;
@@ -105,11 +95,32 @@ std::optional<bool> QuerySourceMuted(const std::string& address, const std::stri
         if (eol != 0)
             result->done = true;
     };
-    if (!client.Await(
-            pa_context_get_source_info_by_name(client.context(), source.c_str(), onInfo, &answer),
-            [&] { return answer.done; }))
+    if (!await(pa_context_get_source_info_by_name(context_, source.c_str(), onInfo, &answer),
+               [&] { return answer.done; }))
         return std::nullopt;
     return answer.muted;
+}
+
+bool PulseClient::setSourceMuted(const std::string& source, bool muted) {
+    if (!ready_)
+        return false;
+    struct Answer {
+        bool done = false;
+        bool success = false;
+    } answer;
+    auto onDone = [](pa_context*, int success, void* userdata) {
+        auto* result = static_cast<Answer*>(userdata);
+        result->done = true;
+        result->success = success != 0;
+    };
+    return await(pa_context_set_source_mute_by_name(context_, source.c_str(), muted ? 1 : 0, onDone,
+                                                    &answer),
+                 [&] { return answer.done; }) &&
+           answer.success;
+}
+
+std::optional<bool> QuerySourceMuted(const std::string& address, const std::string& source) {
+    return PulseClient(address).sourceMuted(source);
 }
 
 PulseServer::PulseServer() {
@@ -193,22 +204,7 @@ std::optional<bool> PulseServer::sourceMuted() const {
 }
 
 bool PulseServer::setSourceMuted(bool muted) const {
-    Client client(address());
-    if (!client.ready())
-        return false;
-    struct Answer {
-        bool done = false;
-        bool success = false;
-    } answer;
-    auto onDone = [](pa_context*, int success, void* userdata) {
-        auto* result = static_cast<Answer*>(userdata);
-        result->done = true;
-        result->success = success != 0;
-    };
-    return client.Await(pa_context_set_source_mute_by_name(client.context(), SourceName,
-                                                           muted ? 1 : 0, onDone, &answer),
-                        [&] { return answer.done; }) &&
-           answer.success;
+    return PulseClient(address()).setSourceMuted(SourceName, muted);
 }
 
 } // namespace zrv::testing

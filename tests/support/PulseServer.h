@@ -2,9 +2,14 @@
 // reachable only through its own socket in a temporary folder, ended with the object.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+
+struct pa_mainloop;
+struct pa_context;
+struct pa_operation;
 
 namespace zrv::testing {
 
@@ -36,6 +41,28 @@ private:
 
     std::string folder_;
     pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// A lasting client connection to a server, for repeated questions (benchmarks). Every
+// call waits at most a second.
+class PulseClient {
+public:
+    explicit PulseClient(const std::string& address);
+    ~PulseClient();
+    PulseClient(const PulseClient&) = delete;
+    PulseClient& operator=(const PulseClient&) = delete;
+
+    bool ready() const { return ready_; }
+    std::optional<bool> sourceMuted(const std::string& source);
+    bool setSourceMuted(const std::string& source, bool muted);
+
+private:
+    bool run(const std::function<bool()>& done);
+    bool await(pa_operation* operation, const std::function<bool()>& done);
+
+    pa_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
     bool ready_ = false;
 };
 
