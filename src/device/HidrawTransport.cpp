@@ -1,0 +1,257 @@
+#include "device/HidrawTransport.h"
+
+#include "common/DebugLog.h"
+#include "device/HidTypes.h"
+
+#include <hidapi/hidapi.h>
+#include <libudev.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zrv {
+
+namespace {
+
+constexpr size_t MaxDescriptorFileBytes = 65536;
+
+// A device that went away shows up as a missing node or as one of these.
+uint32_t OpenFailureResult(int error) {
+    if (error == ENOENT || error == ENXIO || error == ENODEV || error == 0) {
+        return HidErrorDeviceNotConnected;
+    }
+    return static_cast<uint32_t>(error);
+}
+
+uint32_t IoFailureResult(int error) {
+    if (error == ENODEV || error == ENXIO || error == ESHUTDOWN || error == 0) {
+        return HidErrorDeviceNotConnected;
+    }
+    return static_cast<uint32_t>(error);
+}
+
+std::vector<uint8_t> ReadSysfsDescriptor(const std::string& devicePath) {
+    const std::string node = std::filesystem::path(devicePath).filename().string();
+    std::ifstream in("/sys/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
+    std::vector<uint8_t> bytes;
+    char chunk[4096];
+    while (in && bytes.size() < MaxDescriptorFileBytes) {
+        in.read(chunk, sizeof chunk);
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    }
+    return bytes;
+}
+
+// Opens, acts, closes: TuiHIDData keeps no device open between calls.
+class OpenDevice {
+public:
+    explicit OpenDevice(const std::string& path) {
+        errno = 0;
+        device_ = hid_open_path(path.c_str());
+        error_ = errno;
+    }
+    ~OpenDevice() {
+        if (device_ != nullptr) {
+            hid_close(device_);
+        }
+    }
+    OpenDevice(const OpenDevice&) = delete;
+    OpenDevice& operator=(const OpenDevice&) = delete;
+    hid_device* get() const { return device_; }
+    int error() const { return error_; }
+
+private:
+    hid_device* device_ = nullptr;
+    int error_ = 0;
+};
+
+class HidrawInputStream : public HidInputStream {
+public:
+    HidrawInputStream(int fd, bool usesReportIds, size_t reportLength)
+        : fd_(fd), usesReportIds_(usesReportIds), buffer_(std::max<size_t>(reportLength, 64)) {}
+    ~HidrawInputStream() override { ::close(fd_); }
+    int Fd() const override { return fd_; }
+    uint32_t Read(std::vector<uint8_t>& report, size_t& size) override {
+        size = 0;
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0) {
+            if (errno == EAGAIN || errno == EINTR) {
+                return HidSuccess;
+            }
+            // hidraw answers EIO once its device is gone.
+            return errno == EIO ? HidErrorDeviceNotConnected : IoFailureResult(errno);
+        }
+        if (got == 0) {
+            return HidErrorDeviceNotConnected;
+        }
+        report.clear();
+        if (!usesReportIds_) {
+            report.push_back(0); // the report id byte that Windows puts first
+        }
+        report.insert(report.end(), buffer_.begin(), buffer_.begin() + got);
+        size = report.size();
+        return HidSuccess;
+    }
+
+private:
+    int fd_;
+    bool usesReportIds_;
+    std::vector<uint8_t> buffer_;
+};
+
+class UdevEventSource : public HidEventSource {
+public:
+    UdevEventSource(udev* context, udev_monitor* monitor) : udev_(context), monitor_(monitor) {}
+    ~UdevEventSource() override {
+        udev_monitor_unref(monitor_);
+        udev_unref(udev_);
+    }
+    int Fd() const override { return udev_monitor_get_fd(monitor_); }
+    bool ReadEvents(std::vector<HidDeviceEvent>& events) override {
+        while (udev_device* device = udev_monitor_receive_device(monitor_)) {
+            const char* action = udev_device_get_action(device);
+            const std::string_view what = action != nullptr ? action : "";
+            if (what == "add") {
+                events.push_back(HidDeviceEvent::Arrival);
+            } else if (what == "remove") {
+                events.push_back(HidDeviceEvent::Removal);
+            }
+            events.push_back(HidDeviceEvent::Change);
+            udev_device_unref(device);
+        }
+        return true;
+    }
+
+private:
+    udev* udev_;
+    udev_monitor* monitor_;
+};
+
+} // namespace
+
+HidrawTransport::HidrawTransport() {
+    hid_init();
+}
+
+HidrawTransport::~HidrawTransport() = default; // hid_exit would break other instances
+
+uint32_t HidrawTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
+    interfaces.clear();
+    hid_device_info* list = hid_enumerate(0, 0);
+    std::set<std::string> seen; // hidapi may list one node once per collection
+    for (hid_device_info* entry = list; entry != nullptr; entry = entry->next) {
+        if (entry->path == nullptr || !seen.insert(entry->path).second) {
+            continue;
+        }
+        auto descriptor = ParseReportDescriptor(ReadSysfsDescriptor(entry->path));
+        if (!descriptor) {
+            DebugLog("%s: unreadable report descriptor, skipped", entry->path);
+            continue;
+        }
+        HidInterfaceInfo info;
+        info.Path = entry->path;
+        info.VendorId = entry->vendor_id;
+        info.ProductId = entry->product_id;
+        info.InterfaceNumber = entry->interface_number;
+        info.HardwareIds = MakeHardwareIds(info.VendorId, info.ProductId, info.InterfaceNumber);
+        info.Descriptor = std::move(*descriptor);
+        interfaces.push_back(std::move(info));
+    }
+    hid_free_enumeration(list);
+    return HidSuccess;
+}
+
+uint32_t HidrawTransport::SetFeature(const HidInterfaceInfo& device,
+                                     std::span<const uint8_t> report) {
+    OpenDevice open(device.Path);
+    if (open.get() == nullptr) {
+        return OpenFailureResult(open.error());
+    }
+    errno = 0;
+    if (hid_send_feature_report(open.get(), report.data(), report.size()) < 0) {
+        return IoFailureResult(errno);
+    }
+    return HidSuccess;
+}
+
+uint32_t HidrawTransport::GetFeature(const HidInterfaceInfo& device, std::span<uint8_t> report) {
+    OpenDevice open(device.Path);
+    if (open.get() == nullptr) {
+        return OpenFailureResult(open.error());
+    }
+    std::vector<uint8_t> buffer(report.size(), 0);
+    buffer[0] = report[0];
+    errno = 0;
+    const int got = hid_get_feature_report(open.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+        return IoFailureResult(errno);
+    }
+    // A shorter answer leaves the rest zero, as a full-length buffer would hold it.
+    std::copy(buffer.begin(), buffer.end(), report.begin());
+    return HidSuccess;
+}
+
+uint32_t HidrawTransport::WriteOutput(const HidInterfaceInfo& device,
+                                      std::span<const uint8_t> report) {
+    OpenDevice open(device.Path);
+    if (open.get() == nullptr) {
+        return OpenFailureResult(open.error());
+    }
+    errno = 0;
+    if (hid_write(open.get(), report.data(), report.size()) < 0) {
+        return IoFailureResult(errno);
+    }
+    return HidSuccess;
+}
+
+std::unique_ptr<HidInputStream> HidrawTransport::OpenInput(const HidInterfaceInfo& device,
+                                                           uint32_t& result) {
+    const int fd = ::open(device.Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result = OpenFailureResult(errno);
+        return nullptr;
+    }
+    size_t longest = 0;
+    for (const auto& collection : device.Descriptor.Collections) {
+        longest = std::max<size_t>(longest, collection.InputReportLength);
+    }
+    result = HidSuccess;
+    return std::make_unique<HidrawInputStream>(fd, device.Descriptor.UsesReportIds, longest);
+}
+
+std::unique_ptr<HidEventSource> HidrawTransport::OpenEventSource(uint32_t& result) {
+    udev* context = udev_new();
+    if (context == nullptr) {
+        result = ENOMEM;
+        return nullptr;
+    }
+    // Without a udev daemon nothing is re-broadcast on the "udev" group: listen to the
+    // kernel's own uevents then.
+    struct stat info {};
+    const bool daemonRunning = ::stat("/run/udev/control", &info) == 0;
+    udev_monitor* monitor =
+        udev_monitor_new_from_netlink(context, daemonRunning ? "udev" : "kernel");
+    if (monitor == nullptr) {
+        result = errno != 0 ? static_cast<uint32_t>(errno) : EIO;
+        udev_unref(context);
+        return nullptr;
+    }
+    udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr);
+    if (udev_monitor_enable_receiving(monitor) < 0) {
+        result = EIO;
+        udev_monitor_unref(monitor);
+        udev_unref(context);
+        return nullptr;
+    }
+    result = HidSuccess;
+    return std::make_unique<UdevEventSource>(context, monitor);
+}
+
+} // namespace zrv

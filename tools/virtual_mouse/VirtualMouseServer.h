@@ -1,0 +1,56 @@
+// The socket side of the virtual mouse: accepts clients of our own user, one thread each,
+// decodes their frames and hands them to the model. Input reports and plug events are pushed
+// to the connections that subscribed to them.
+#pragma once
+
+#include "VirtualMouseModel.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zrv::vmouse {
+
+class VirtualMouseServer {
+public:
+    explicit VirtualMouseServer(VirtualMouseModel& model) : model_(model) {}
+    ~VirtualMouseServer();
+
+    // Binds the socket (mode 0600). A stale socket file is replaced; a live server or a
+    // file that is not a socket is an error.
+    bool Listen(const std::filesystem::path& socketPath, std::string& error);
+    // Serves until SIGINT or SIGTERM, then removes the socket.
+    int Run();
+
+private:
+    struct Subscriber {
+        int Fd;
+        int Interface; // -1: plug events
+    };
+
+    void ServeClient(int fd);
+    // Returns false when the connection is to be closed (malformed frame).
+    bool HandleFrame(int fd, const std::vector<uint8_t>& body, bool& subscribed);
+    void Subscribe(int fd, int interfaceNumber);
+    void Unsubscribe(int fd);
+    void SendInputReports(const std::vector<InputReport>& reports);
+    void SetPlugged(bool plugged);
+    uint32_t FeatureFault();
+
+    VirtualMouseModel& model_;
+    std::mutex modelMutex_;
+    std::mutex subscribersMutex_;
+    std::vector<Subscriber> subscribers_;
+    std::atomic<bool> plugged_{true};
+    std::atomic<uint32_t> delayMs_{0};
+    std::mutex faultMutex_;
+    uint32_t failCount_ = 0;
+    uint32_t failErrno_ = 0;
+    std::atomic<int> clientCount_{0};
+    int listenFd_ = -1;
+    std::filesystem::path socketPath_;
+};
+
+} // namespace zrv::vmouse
