@@ -1,0 +1,122 @@
+#include "profiles/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace zrv {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
+    throw std::filesystem::filesystem_error(what, path,
+                                            std::error_code(error, std::generic_category()));
+}
+
+// Closes the descriptor and removes the temporary file unless the write was committed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target) {
+        std::string pattern =
+            (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+        fd_ = mkstemp(pattern.data());
+        if (fd_ < 0) {
+            ThrowFileError("cannot create a temporary file", target, errno);
+        }
+        path_ = pattern;
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        if (!committed_) {
+            unlink(path_.c_str());
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void WriteAll(std::span<const uint8_t> bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written < 0) {
+                ThrowFileError("cannot write file", path_, errno);
+            }
+            done += static_cast<size_t>(written);
+        }
+    }
+
+    // The new file gets the usual permissions of a file the user creates (0666 less the
+    // umask), not mkstemp's 0600.
+    void SetDefaultMode() {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd_, 0666 & ~mask);
+    }
+
+    void CommitTo(const std::filesystem::path& target) {
+        if (fsync(fd_) != 0) {
+            ThrowFileError("cannot flush file", path_, errno);
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0) {
+            ThrowFileError("cannot close file", path_, errno);
+        }
+        if (rename(path_.c_str(), target.c_str()) != 0) {
+            ThrowFileError("cannot replace file", target, errno);
+        }
+        committed_ = true;
+    }
+
+private:
+    int fd_ = -1;
+    std::filesystem::path path_;
+    bool committed_ = false;
+};
+
+} // namespace
+
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+    const std::filesystem::path absoluteTarget = std::filesystem::absolute(target);
+    TemporaryFile temporary(absoluteTarget);
+    temporary.SetDefaultMode();
+    temporary.WriteAll(bytes);
+    temporary.CommitTo(absoluteTarget);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowFileError("cannot open file", file, errno);
+    }
+    std::vector<uint8_t> content;
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            ThrowFileError("cannot read file", file, error);
+        }
+        if (got == 0) {
+            break;
+        }
+        content.insert(content.end(), chunk, chunk + got);
+    }
+    close(fd);
+    return content;
+}
+
+} // namespace zrv

@@ -1,0 +1,20 @@
+// Whole-file reads and crash-safe whole-file writes. A write goes to a temporary file in the
+// target's folder, is flushed to disk and renamed over the target, so a crash at any moment
+// leaves either the old file or the new one, never a torn mix.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace zrv {
+
+// Throws std::filesystem::filesystem_error when the file cannot be created, written,
+// flushed or renamed; the temporary file is removed again in that case.
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+
+// The whole content. Throws std::filesystem::filesystem_error when the file cannot be read.
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file);
+
+} // namespace zrv
