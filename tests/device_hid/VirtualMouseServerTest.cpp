@@ -1,0 +1,149 @@
+// The virtual mouse's socket: malformed frames, several clients, plug events.
+#include "VirtualMouseProcess.h"
+
+#include "device/HidTypes.h"
+#include "device/VirtualMouseProtocol.h"
+#include "device/VirtualMouseSocket.h"
+#include "device/VirtualTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zrv::vmouse {
+namespace {
+
+using testing::VirtualMouseProcess;
+
+class VirtualMouseServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mouse.Started()); }
+    int ConnectRaw() {
+        int error = 0;
+        const int fd = Connect(mouse.SocketPath(), 20000, error);
+        EXPECT_GE(fd, 0) << error;
+        return fd;
+    }
+    // Whether the server still answers an ordinary request.
+    bool StillServes() {
+        std::vector<HidInterfaceInfo> interfaces;
+        return VirtualTransport(mouse.SocketPath()).Enumerate(interfaces) == HidSuccess &&
+               interfaces.size() == 2;
+    }
+    VirtualMouseProcess mouse;
+};
+
+// Sends raw bytes and returns the result of the server's answer (or -1), then whether the
+// server hung up.
+std::pair<int64_t, bool> SendRaw(int fd, const std::vector<uint8_t>& bytes) {
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::vector<uint8_t> answer;
+    int64_t result = -1;
+    if (ReceiveFrame(fd, answer) == 0) {
+        FrameReader reader(answer);
+        if (reader.Type() == Message::Result) {
+            result = reader.U32();
+        }
+    }
+    char byte = 0;
+    const bool closed = ::recv(fd, &byte, 1, 0) == 0;
+    return {result, closed};
+}
+
+TEST_F(VirtualMouseServerTest, MalformedFramesAreRefusedAndTheConnectionClosed) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty body", {0, 0, 0, 0}},
+        {"oversized length", {0xFF, 0xFF, 0xFF, 0x7F}},
+        {"unknown message", {1, 0, 0, 0, 0x7E}},
+        {"answer type as request", {5, 0, 0, 0, 0x80, 0, 0, 0, 0}},
+        {"set feature cut short", {6, 0, 0, 0, 0x02, 1, 200, 0, 0, 0}},
+        {"trailing bytes", {3, 0, 0, 0, 0x01, 0, 0}},
+        {"fail-next without errno", {9, 0, 0, 0, 0x15, 1, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& each : cases) {
+        const int fd = ConnectRaw();
+        const auto [result, closed] = SendRaw(fd, each.bytes);
+        EXPECT_EQ(result, EPROTO) << each.name;
+        EXPECT_TRUE(closed) << each.name;
+        ::close(fd);
+    }
+    EXPECT_TRUE(StillServes());
+}
+
+TEST_F(VirtualMouseServerTest, ServesAnotherClientWhileOneIsSilentMidFrame) {
+    const int stalled = ConnectRaw();
+    const uint8_t partial[] = {40, 0, 0, 0, 0x02}; // promises 40 bytes, sends one
+    ::send(stalled, partial, sizeof partial, MSG_NOSIGNAL);
+    EXPECT_TRUE(StillServes());
+    ::close(stalled);
+}
+
+TEST_F(VirtualMouseServerTest, PlugAndUnplugReachEventSubscribers) {
+    VirtualTransport transport(mouse.SocketPath());
+    uint32_t result = 0;
+    auto events = transport.OpenEventSource(result);
+    ASSERT_TRUE(events) << result;
+    auto second = transport.OpenEventSource(result);
+    ASSERT_TRUE(second) << result;
+    ASSERT_EQ(mouse.Control({"unplug"}), 0);
+    ASSERT_EQ(mouse.Control({"unplug"}), 0); // already gone: no second event
+    ASSERT_EQ(mouse.Control({"plug"}), 0);
+    for (auto* source : {events.get(), second.get()}) {
+        std::vector<HidDeviceEvent> received;
+        while (received.size() < 4) {
+            pollfd wait{source->Fd(), POLLIN, 0};
+            ASSERT_EQ(::poll(&wait, 1, 20000), 1);
+            ASSERT_TRUE(source->ReadEvents(received));
+        }
+        EXPECT_EQ(received,
+                  (std::vector<HidDeviceEvent>{HidDeviceEvent::Removal, HidDeviceEvent::Change,
+                                               HidDeviceEvent::Arrival, HidDeviceEvent::Change}));
+    }
+    mouse.Stop();
+    std::vector<HidDeviceEvent> received;
+    pollfd wait{events->Fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 20000), 1);
+    EXPECT_FALSE(events->ReadEvents(received)); // the server went away
+}
+
+TEST_F(VirtualMouseServerTest, ControlCommandsCheckTheirArguments) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"dump", "0x10", "2"}, 0},   {{"dump", "65535", "2"}, 1}, {{"dump", "-1", "2"}, 1},
+        {{"dump", "1"}, 1},           {{"press", "zz"}, 1},        {{"fail-next", "1", "0"}, 1},
+        {{"fail-next", "0", "0"}, 0}, {{"delay", "0x0"}, 0},       {{"frobnicate"}, 1},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(mouse.Control(each.args), each.status) << each.args.front();
+    }
+    std::string output;
+    ASSERT_EQ(mouse.Control({"dump", "0x10", "2"}, &output), 0);
+    EXPECT_EQ(output, "00 00\n");
+}
+
+TEST(VirtualMouseServerStart, RefusesAForeignStateFile) {
+    char pattern[] = "/tmp/zrv-vmouse-foreign-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path state = std::filesystem::path(pattern) / "state";
+    {
+        FILE* out = std::fopen(state.c_str(), "w");
+        std::fputs("something else", out);
+        std::fclose(out);
+    }
+    {
+        VirtualMouseProcess mouse(state);
+        EXPECT_FALSE(mouse.Started());
+    }
+    EXPECT_EQ(std::filesystem::file_size(state), 14u);
+    std::filesystem::remove_all(pattern);
+}
+
+} // namespace
+} // namespace zrv::vmouse
