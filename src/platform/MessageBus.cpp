@@ -177,7 +177,8 @@ bool MessageBus::isRunning(const std::string& peerClass) const {
 
 int MessageBus::outgoingConnection(const std::string& peerClass) {
     if (const auto it = outgoing_.find(peerClass); it != outgoing_.end()) {
-        if (StillUsable(it->second))
+        // A connection on which an outer send waits may already hold its answer.
+        if (awaiting_.count(it->second) != 0 || StillUsable(it->second))
             return it->second;
         closeOutgoing(peerClass);
     }
@@ -202,7 +203,8 @@ bool MessageBus::deliver(const std::string& peerClass, const MessageFrame& frame
         return true;
     qCDebug(PlatformLog, "message bus: %s does not take messages: %s", peerClass.c_str(),
             std::strerror(errno));
-    closeOutgoing(peerClass);
+    if (awaiting_.count(fd) == 0) // otherwise the waiting send notices and closes it
+        closeOutgoing(peerClass);
     return false;
 }
 
@@ -213,7 +215,22 @@ bool MessageBus::post(const std::string& peerClass, uint32_t message, int64_t wP
 
 std::optional<int64_t> MessageBus::send(const std::string& peerClass, uint32_t message,
                                         int64_t wParam, int64_t lParam) {
-    if (!deliver(peerClass, {FrameKind::Send, message, wParam, lParam}))
+    const MessageFrame frame{FrameKind::Send, message, wParam, lParam};
+    const auto kept = outgoing_.find(peerClass);
+    if (kept != outgoing_.end() && awaiting_.count(kept->second) != 0) {
+        // A send from inside a handler while an outer send to the same program still waits
+        // on the kept connection: the receiver reads that connection only after its current
+        // message, so this one takes a connection of its own.
+        const int fd = connectTo(peerClass);
+        if (fd < 0)
+            return std::nullopt;
+        std::optional<int64_t> result;
+        if (WriteFrame(fd, frame))
+            result = awaitReply(fd);
+        close(fd);
+        return result;
+    }
+    if (!deliver(peerClass, frame))
         return std::nullopt;
     const int fd = outgoing_.at(peerClass);
     std::optional<int64_t> result = awaitReply(fd);
@@ -226,6 +243,13 @@ std::optional<int64_t> MessageBus::send(const std::string& peerClass, uint32_t m
 }
 
 std::optional<int64_t> MessageBus::awaitReply(int fd) {
+    awaiting_.insert(fd);
+    const std::optional<int64_t> result = awaitReplyOn(fd);
+    awaiting_.erase(fd);
+    return result;
+}
+
+std::optional<int64_t> MessageBus::awaitReplyOn(int fd) {
     const auto deadline = std::chrono::steady_clock::now() + sendTimeout_;
     std::array<uint8_t, FrameSize> buffer{};
     size_t filled = 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     void closeOutgoing(const std::string& peerClass);
     bool deliver(const std::string& peerClass, const MessageFrame& frame);
     std::optional<int64_t> awaitReply(int fd);
+    std::optional<int64_t> awaitReplyOn(int fd);
     void serveIncoming(const std::vector<struct pollfd>& ready);
     void acceptPending();
     void readFrom(int fd);
@@ -81,6 +83,7 @@ private:
     // One lasting connection per receiver, so that messages arrive in the order they were
     // posted or sent.
     std::map<std::string, int> outgoing_;
+    std::set<int> awaiting_; // outgoing connections on which a send waits for its answer
 };
 
 } // namespace zrv

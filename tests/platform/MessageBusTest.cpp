@@ -128,6 +128,22 @@ TEST_F(MessageBusTest, NestedSendIsHandledBeforeTheOuterSendReturns) {
     EXPECT_EQ(peer.finish(*bus, ConfigWindowClass), (QStringList{"7040 3 0", "nested 501"}));
 }
 
+TEST_F(MessageBusTest, HandlerMaySendToTheProgramWhoseSendItServes) {
+    auto bus = ownBus();
+    std::optional<int64_t> innerResult;
+    bus->setHandler([&](uint32_t message, int64_t, int64_t) -> int64_t {
+        if (message == MSG_MON_RELOAD_PROFILES)
+            innerResult = bus->send(ConfigWindowClass, MSG_CFG_DPI_INDEX, 7, 0);
+        return 0;
+    });
+    ASSERT_TRUE(bus->listen());
+    Peer peer(folder(), ConfigWindowClass, {"--nested-to", MonitorWindowClass});
+    EXPECT_EQ(bus->send(ConfigWindowClass, MSG_CFG_SELECT_PROFILE, 1, 0), 2);
+    EXPECT_EQ(innerResult, 8);
+    EXPECT_EQ(peer.finish(*bus, ConfigWindowClass),
+              (QStringList{"7040 1 0", "7042 7 0", "nested 0"}));
+}
+
 TEST_F(MessageBusTest, SendGivesUpOnAReceiverThatDoesNotAnswer) {
     Peer peer(folder(), ConfigWindowClass, {"--slow-first", "1000"});
     auto bus = ownBus();
