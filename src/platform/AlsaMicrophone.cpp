@@ -1,6 +1,6 @@
 #include "platform/AlsaMicrophone.h"
 
-#include "platform/PlatformLog.h"
+#include "common/DebugLog.h"
 
 #include <alsa/asoundlib.h>
 
@@ -19,7 +19,7 @@ void LogAlsaError(const char* file, int line, const char* function, int err, con
     va_start(args, fmt);
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    qCDebug(PlatformLog, "alsa: %s (%s:%d %s, %d)", text, file, line, function, err);
+    DebugLog("alsa: %s (%s:%d %s, %d)", text, file, line, function, err);
 }
 
 int DefaultCard() {

@@ -1,7 +1,7 @@
 #include "platform/MessageBus.h"
 
+#include "common/DebugLog.h"
 #include "platform/MessageFrame.h"
-#include "platform/PlatformLog.h"
 #include "platform/RuntimeDir.h"
 
 #include <QSocketNotifier>
@@ -43,12 +43,12 @@ bool PeerIsThisUser(int fd) {
     ucred cred{};
     socklen_t length = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0) {
-        qCDebug(PlatformLog, "message bus: no peer credentials: %s", std::strerror(errno));
+        DebugLog("message bus: no peer credentials: %s", std::strerror(errno));
         return false;
     }
     if (cred.uid != geteuid()) {
-        qCDebug(PlatformLog, "message bus: refused peer of uid %u (pid %d)",
-                static_cast<unsigned>(cred.uid), static_cast<int>(cred.pid));
+        DebugLog("message bus: refused peer of uid %u (pid %d)", static_cast<unsigned>(cred.uid),
+                 static_cast<int>(cred.pid));
         return false;
     }
     return true;
@@ -90,7 +90,7 @@ MessageBus::MessageBus(std::string ownClass, std::filesystem::path runtimeFolder
         std::string error;
         folder_ = RuntimeDir(&error);
         if (folder_.empty())
-            qCDebug(PlatformLog, "message bus: no runtime folder: %s", error.c_str());
+            DebugLog("message bus: no runtime folder: %s", error.c_str());
     }
 }
 
@@ -120,7 +120,7 @@ bool MessageBus::listen() {
     const std::filesystem::path path = socketPath(ownClass_);
     const Address address = MakeAddress(path);
     if (!address.valid) {
-        qCDebug(PlatformLog, "message bus: no usable socket path for %s", ownClass_.c_str());
+        DebugLog("message bus: no usable socket path for %s", ownClass_.c_str());
         return false;
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -135,8 +135,7 @@ bool MessageBus::listen() {
         result = bindAddress();
     }
     if (result != 0 || chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
-        qCDebug(PlatformLog, "message bus: cannot listen on %s: %s", path.c_str(),
-                std::strerror(errno));
+        DebugLog("message bus: cannot listen on %s: %s", path.c_str(), std::strerror(errno));
         close(fd);
         return false;
     }
@@ -155,8 +154,7 @@ int MessageBus::connectTo(const std::string& peerClass) const {
         return -1;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.addr), sizeof address.addr) != 0) {
         if (errno != ENOENT && errno != ECONNREFUSED)
-            qCDebug(PlatformLog, "message bus: cannot reach %s: %s", peerClass.c_str(),
-                    std::strerror(errno));
+            DebugLog("message bus: cannot reach %s: %s", peerClass.c_str(), std::strerror(errno));
         close(fd);
         return -1;
     }
@@ -201,8 +199,7 @@ bool MessageBus::deliver(const std::string& peerClass, const MessageFrame& frame
         return false;
     if (WriteFrame(fd, frame))
         return true;
-    qCDebug(PlatformLog, "message bus: %s does not take messages: %s", peerClass.c_str(),
-            std::strerror(errno));
+    DebugLog("message bus: %s does not take messages: %s", peerClass.c_str(), std::strerror(errno));
     if (awaiting_.count(fd) == 0) // otherwise the waiting send notices and closes it
         closeOutgoing(peerClass);
     return false;
@@ -256,8 +253,8 @@ std::optional<int64_t> MessageBus::awaitReplyOn(int fd) {
     for (;;) {
         const int waitMs = RemainingMs(deadline);
         if (waitMs == 0) {
-            qCDebug(PlatformLog, "message bus: no answer within %lld ms",
-                    static_cast<long long>(sendTimeout_.count()));
+            DebugLog("message bus: no answer within %lld ms",
+                     static_cast<long long>(sendTimeout_.count()));
             return std::nullopt;
         }
         std::vector<pollfd> entries{{fd, POLLIN, 0}};
@@ -274,7 +271,7 @@ std::optional<int64_t> MessageBus::awaitReplyOn(int fd) {
         if (entries[0].revents != 0) {
             const ssize_t got = recv(fd, buffer.data() + filled, buffer.size() - filled, 0);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
-                qCDebug(PlatformLog, "message bus: receiver closed without an answer");
+                DebugLog("message bus: receiver closed without an answer");
                 return std::nullopt;
             }
             filled += got > 0 ? static_cast<size_t>(got) : 0;
@@ -284,8 +281,8 @@ std::optional<int64_t> MessageBus::awaitReplyOn(int fd) {
             if (check == FrameCheck::Valid && reply.kind == FrameKind::Reply)
                 return reply.lParam;
             if (check != FrameCheck::Incomplete) {
-                qCDebug(PlatformLog, "message bus: bad answer dropped: %s",
-                        reason.empty() ? "not a reply" : reason.c_str());
+                DebugLog("message bus: bad answer dropped: %s",
+                         reason.empty() ? "not a reply" : reason.c_str());
                 return std::nullopt;
             }
         }
@@ -315,7 +312,7 @@ void MessageBus::acceptPending() {
             continue;
         }
         if (connections_.size() >= MaxIncomingConnections) {
-            qCDebug(PlatformLog, "message bus: too many connections, one refused");
+            DebugLog("message bus: too many connections, one refused");
             close(fd);
             continue;
         }
@@ -339,7 +336,7 @@ void MessageBus::readFrom(int fd) {
         return;
     if (got <= 0) {
         if (connection.filled != 0)
-            qCDebug(PlatformLog, "message bus: connection closed inside a frame");
+            DebugLog("message bus: connection closed inside a frame");
         dropConnection(fd);
         return;
     }
@@ -350,12 +347,12 @@ void MessageBus::readFrom(int fd) {
     case FrameCheck::Incomplete:
         return;
     case FrameCheck::Rejected:
-        qCDebug(PlatformLog, "message bus: frame dropped: %s", reason.c_str());
+        DebugLog("message bus: frame dropped: %s", reason.c_str());
         dropConnection(fd);
         return;
     case FrameCheck::Valid:
         if (frame.kind == FrameKind::Reply) {
-            qCDebug(PlatformLog, "message bus: frame dropped: answer nobody asked for");
+            DebugLog("message bus: frame dropped: answer nobody asked for");
             dropConnection(fd);
             return;
         }
@@ -375,7 +372,7 @@ void MessageBus::handleFrame(int fd, const MessageFrame& frame) {
     connection.notifier->setEnabled(true);
     if (frame.kind == FrameKind::Send &&
         !WriteFrame(fd, {FrameKind::Reply, frame.message, 0, result}))
-        qCDebug(PlatformLog, "message bus: the sender no longer waits for its answer");
+        DebugLog("message bus: the sender no longer waits for its answer");
 }
 
 void MessageBus::dropConnection(int fd) {

@@ -1,7 +1,7 @@
 #include "platform/Microphone.h"
 
+#include "common/DebugLog.h"
 #include "platform/AlsaMicrophone.h"
-#include "platform/PlatformLog.h"
 #include "platform/PulseMicrophone.h"
 
 namespace zrv {
@@ -60,14 +60,14 @@ MuteToggle Microphone::ToggleNow() {
     case PulseMicrophone::Result::Toggled:
         return MuteToggle::PulseToggled;
     case PulseMicrophone::Result::NoSource:
-        qCDebug(PlatformLog, "microphone: the sound server has no default recording device");
+        DebugLog("microphone: the sound server has no default recording device");
         return MuteToggle::NoDevice;
     case PulseMicrophone::Result::NoServer:
         break;
     }
     if (ToggleAlsaCaptureSwitch())
         return MuteToggle::AlsaToggled;
-    qCDebug(PlatformLog, "microphone: no sound server and no capture switch");
+    DebugLog("microphone: no sound server and no capture switch");
     return MuteToggle::NoDevice;
 }
 

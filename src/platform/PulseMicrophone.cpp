@@ -1,6 +1,6 @@
 #include "platform/PulseMicrophone.h"
 
-#include "platform/PlatformLog.h"
+#include "common/DebugLog.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -114,8 +114,8 @@ bool PulseMicrophone::Connect(Deadline deadline) {
         nullptr, [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }, deadline);
     if (!ready) {
         const bool failed = !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
-        qCDebug(PlatformLog, "microphone: no sound server: %s",
-                failed ? pa_strerror(pa_context_errno(context_)) : "no answer in time");
+        DebugLog("microphone: no sound server: %s",
+                 failed ? pa_strerror(pa_context_errno(context_)) : "no answer in time");
         Disconnect();
     }
     return ready;

@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
 
-#include "platform/PlatformLog.h"
+#include "common/DebugLog.h"
 #include "platform/RuntimeDir.h"
 
 #include <cerrno>
@@ -16,19 +16,19 @@ SingleInstance::SingleInstance(const std::string& className,
     std::string error;
     const std::filesystem::path folder = runtimeFolder.empty() ? RuntimeDir(&error) : runtimeFolder;
     if (folder.empty()) {
-        qCDebug(PlatformLog, "no runtime folder: %s", error.c_str());
+        DebugLog("no runtime folder: %s", error.c_str());
         return;
     }
     const std::filesystem::path lockFile = folder / (className + ".lock");
     const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        qCDebug(PlatformLog, "%s: %s", lockFile.c_str(), std::strerror(errno));
+        DebugLog("%s: %s", lockFile.c_str(), std::strerror(errno));
         return;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         heldByAnother_ = errno == EWOULDBLOCK;
-        qCDebug(PlatformLog, "%s: %s", lockFile.c_str(),
-                heldByAnother_ ? "held by another process" : std::strerror(errno));
+        DebugLog("%s: %s", lockFile.c_str(),
+                 heldByAnother_ ? "held by another process" : std::strerror(errno));
         close(fd);
         return;
     }
