@@ -21,18 +21,23 @@ void ProcessEvents(const ProcessPendingEvents& processEvents) {
 
 void PauseProcessingEvents(const ProcessPendingEvents& processEvents,
                            std::chrono::milliseconds duration) {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + duration;
     ProcessEvents(processEvents);
+    if (duration <= std::chrono::milliseconds::zero()) {
+        return;
+    }
     if (!processEvents) {
         std::this_thread::sleep_until(deadline);
         return;
     }
-    for (auto now = std::chrono::steady_clock::now(); now < deadline;
-         now = std::chrono::steady_clock::now()) {
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(EventSlice, deadline - now));
+    // Events that arrive during the pause are handled at least once before it ends.
+    do {
+        const auto left =
+            std::max<Clock::duration>(deadline - Clock::now(), Clock::duration::zero());
+        std::this_thread::sleep_for(std::min<Clock::duration>(EventSlice, left));
         ProcessEvents(processEvents);
-    }
+    } while (Clock::now() < deadline);
 }
 
 } // namespace zrv

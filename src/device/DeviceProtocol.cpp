@@ -1,5 +1,6 @@
 #include "device/DeviceProtocol.h"
 
+#include "common/DebugLog.h"
 #include "device/TuiHIDData.h"
 
 #include <algorithm>
@@ -16,12 +17,22 @@ bool BlockFitsMemory(uint32_t address, size_t length) {
 
 uint32_t CheckBlockRequest(uint32_t address, size_t length, size_t limit) {
     if (length > limit) {
+        DebugLog("device block of %zu bytes refused (at most %zu)", length, limit);
         return DeviceErrorRequestTooLarge;
     }
     if (!BlockFitsMemory(address, length)) {
+        DebugLog("device block at %u of %zu bytes lies outside the memory", address, length);
         return HidErrorInvalidRequest;
     }
     return HidSuccess;
+}
+
+uint32_t Traced(const char* what, const DeviceCommandHeader& header, uint32_t result) {
+    if (result != HidSuccess) {
+        DebugLog("device %s of command %u failed: error %u", what, static_cast<unsigned>(header[0]),
+                 result);
+    }
+    return result;
 }
 
 } // namespace
@@ -36,7 +47,7 @@ uint32_t SendDeviceCommand(TuiHIDData& hid, const DeviceCommandHeader& header,
         return HidErrorInvalidRequest;
     }
     THIDDataParam report = ReportToParam(FrameCommandReport(header, payload));
-    return hid.HidFindAndSetFeatureReport(report);
+    return Traced("send", header, hid.HidFindAndSetFeatureReport(report));
 }
 
 uint32_t ExchangeDeviceCommand(TuiHIDData& hid, DeviceCommandHeader& header,
@@ -49,7 +60,7 @@ uint32_t ExchangeDeviceCommand(TuiHIDData& hid, DeviceCommandHeader& header,
 
     THIDDataParam requestReport = ReportToParam(FrameExchangeRequest(request));
     if (const uint32_t result = hid.HidFindAndSetFeatureReport(requestReport)) {
-        return result;
+        return Traced("request", request, result);
     }
 
     // The answer buffer carries the request's leading bytes and the current payload, in a
@@ -57,12 +68,14 @@ uint32_t ExchangeDeviceCommand(TuiHIDData& hid, DeviceCommandHeader& header,
     THIDDataParam answerReport = ReportToParam(FrameCommandReport(request, payload));
     const uint32_t expectedSize = answerReport.Data.DATASIZE;
     if (const uint32_t result = hid.HidFindAndGetFeatureReport(answerReport)) {
-        return result;
+        return Traced("answer", request, result);
     }
 
     std::vector<uint8_t> answer = ParamToReport(answerReport);
     answer.resize(std::min<size_t>(answer.size(), expectedSize));
     if (answer.size() < DeviceCommandHeaderSize + payloadLength) {
+        DebugLog("device answer of %zu bytes is too short for %zu payload bytes", answer.size(),
+                 payloadLength);
         return DeviceErrorBadAnswer;
     }
     std::copy_n(answer.begin() + 1, DeviceCommandHeaderSize - 1, header.begin());
