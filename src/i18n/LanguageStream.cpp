@@ -97,6 +97,9 @@ bool LanguageResource::LoadFromBytes(std::span<const uint8_t> bytes, std::string
     if (reader.Remaining() != 0)
         return Fail(error, "bytes follow the last translation table");
     keyTexts_ = SplitLines(keyText);
+    // An empty last line carries no key text (and could not be written back).
+    while (!keyTexts_.empty() && keyTexts_.back().empty())
+        keyTexts_.pop_back();
     languages_ = std::move(languages);
     return true;
 }

@@ -1,0 +1,109 @@
+// The shipped translations: every key text that the code passes to translate() or
+// translateQ() as a literal has a row, every row is translated, and the ui.local built from
+// them carries English, Simplified and Traditional Chinese in this order.
+#include "i18n/TranslationSource.h"
+
+#include "common/TextFields.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace zrv {
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TranslationSource ShippedSource() {
+    TranslationSource source;
+    std::string error;
+    EXPECT_TRUE(ParseTranslationSource(ReadText(ZRV_TRANSLATION_SOURCE), source, error)) << error;
+    return source;
+}
+
+std::string Unescape(const std::string& literal) {
+    std::string text;
+    for (size_t i = 0; i < literal.size(); ++i) {
+        if (literal[i] == '\\' && i + 1 < literal.size())
+            ++i;
+        text += literal[i];
+    }
+    return text;
+}
+
+struct KeyUse {
+    std::string key;
+    std::string where;
+};
+
+// translate("..."), translateQ("..."), translateQ(QStringLiteral("...")), with u/u8 prefixes.
+std::vector<KeyUse> KeyTextsInCode() {
+    static const std::regex call(
+        R"re(\btranslateQ?\s*\(\s*(?:QStringLiteral\s*\(\s*)?(?:u8|u)?"((?:[^"\\\n]|\\.)*)")re");
+    std::vector<KeyUse> uses;
+    for (const char* folder : {"src", "tools"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::filesystem::path(ZRV_SOURCE_DIR) / folder)) {
+            std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+                continue;
+            std::string text = ReadText(entry.path());
+            for (std::sregex_iterator match(text.begin(), text.end(), call), end; match != end;
+                 ++match)
+                uses.push_back({Unescape((*match)[1].str()), entry.path().string()});
+        }
+    }
+    return uses;
+}
+
+TEST(ShippedTranslations, EveryKeyTextUsedInTheCodeHasARow) {
+    TranslationSource source = ShippedSource();
+    std::set<std::string> keys;
+    for (const auto& row : source.rows)
+        keys.insert(row.key);
+    std::vector<KeyUse> uses = KeyTextsInCode();
+    EXPECT_FALSE(uses.empty());
+    for (const auto& use : uses) {
+        if (!use.key.empty()) {
+            EXPECT_TRUE(keys.count(use.key)) << "\"" << use.key << "\" used in " << use.where
+                                             << " has no row in translations.tsv";
+        }
+    }
+}
+
+TEST(ShippedTranslations, EveryRowIsTranslatedIntoBothChineseLanguages) {
+    TranslationSource source = ShippedSource();
+    EXPECT_EQ(source.keyLanguage, "0409");
+    ASSERT_EQ(source.languages, (std::vector<std::string>{"0804", "0404"}));
+    EXPECT_GT(source.rows.size(), 200u);
+    for (const auto& row : source.rows)
+        for (const auto& translation : row.translations)
+            EXPECT_FALSE(translation.empty()) << "line " << row.line << ": " << row.key;
+}
+
+TEST(ShippedTranslations, BuiltLanguageFileMatchesTheSource) {
+    LanguageResource built;
+    ASSERT_TRUE(built.LoadFromFile(std::filesystem::path(ZRV_BIN_DIR) / "ui.local"));
+    ASSERT_EQ(built.LanguageCount(), 3u);
+    EXPECT_EQ(built.LanguageName(0), u"0409");
+    EXPECT_EQ(built.LanguageName(1), u"0804");
+    EXPECT_EQ(built.LanguageName(2), u"0404");
+
+    TranslationSource source = ShippedSource();
+    LanguageResource expected;
+    std::string error;
+    ASSERT_TRUE(BuildLanguageResource(source, AllLanguages(source), expected, error));
+    EXPECT_EQ(built.SaveToBytes(), expected.SaveToBytes());
+}
+
+} // namespace
+} // namespace zrv
