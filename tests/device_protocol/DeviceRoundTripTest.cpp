@@ -122,6 +122,18 @@ TEST_F(DeviceReads, ReadAsksTwiceAndTheByteFormsMatch) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"write 67 1", "read 67 1", "read 67 1"}));
 }
 
+TEST_F(DeviceReads, ExchangeReplacesHeaderAndPayloadWithTheAnswer) {
+    const Bytes data = Counting(42, 0x10);
+    ASSERT_EQ(WriteDeviceBlock(*hid_, 79, data), HidSuccess);
+    DeviceCommandHeader header = BlockCommandHeader(DEV_CMD_READ_BLOCK, 79, 42);
+    header[7] = 0x77; // never sent, cleared by the answer
+    Bytes payload(3, 0xEE);
+    ASSERT_EQ(ExchangeDeviceCommand(*hid_, header, payload), HidSuccess);
+    EXPECT_EQ(header, (DeviceCommandHeader{DEV_CMD_READ_BLOCK, 79, 0, 42, 0, 0xFA, 0xFA, 0}));
+    ASSERT_EQ(payload.size(), 64u - 8u); // the whole answer report after its first 8 bytes
+    EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 42), data);
+}
+
 TEST_F(DeviceReads, CurrentDpiIndexOfTheActiveProfile) {
     TDpiTableBytes table{};
     table[0] = 5;
