@@ -2,19 +2,18 @@
 // them (the set "DefaultMacroSet").
 #include "Commands.h"
 
-#include "common/ConfigFile.h"
 #include "common/MacroRecords.h"
 #include "common/TextFields.h"
 #include "input/KeyNames.h"
 #include "macros/MacroDatabaseError.h"
 #include "macros/TuiActionsClass.h"
 #include "macros/TuiMacroSetClass.h"
+#include "profiles/TDM.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace zrvctl {
 
@@ -57,28 +56,11 @@ bool ParseCommandLine(const Args& args, MacroCommandLine& line) {
     return true;
 }
 
-std::filesystem::path DocumentsFolderFromEnvironment() {
-    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
-        documents != nullptr && std::filesystem::path(documents).is_absolute()) {
-        return documents;
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : ".") / "Documents";
-}
-
-// The user's database, in the folders named by config.ini; the folders are created when
-// missing, as the configuration program does at its start.
+// The user's database, where the profile manager keeps it; the profile manager creates the
+// folders when they are missing, as the configuration program does at its start.
 std::string UserMacroDatabasePath() {
-    const zrv::TOptionsFromConfigFile options =
-        zrv::ReadOptionsFromConfigFile(zrv::ConfigFilePath());
-    const std::filesystem::path folder =
-        DocumentsFolderFromEnvironment() / options.ProfileFolder / options.ProfileMacroFolder;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        throw zrv::MacroDatabaseError(folder.string(), error.message());
-    }
-    return (folder / "MacroSet.MSDB").string();
+    zrv::TDM dm;
+    return dm.GetPersonalDocumentMacroDatabasePath();
 }
 
 std::string DatabasePath(const MacroCommandLine& line) {
@@ -308,6 +290,9 @@ int RunMacro(const Args& args) {
         return RunMacroCommand(line);
     } catch (const zrv::MacroDatabaseError& error) {
         std::fprintf(stderr, "zrvctl macro: cannot use the macro database %s\n", error.what());
+        return 1;
+    } catch (const std::filesystem::filesystem_error& error) {
+        std::fprintf(stderr, "zrvctl macro: cannot create the profile folders: %s\n", error.what());
         return 1;
     }
 }
