@@ -1,5 +1,6 @@
 #include "macros/TuiMacroSetClass.h"
 
+#include "common/DebugLog.h"
 #include "common/TextFields.h"
 #include "macros/MacroDatabaseError.h"
 #include "macros/MacroDatabaseFile.h"
@@ -41,7 +42,10 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
     auto image = std::make_unique<TuiMacroSetDb>(*FMacroSetDB);
     switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, *image)) {
     case MacroDatabaseReadResult::Loaded:
+        break;
     case MacroDatabaseReadResult::TooShort: // the previous image stays
+        DebugLog("macro database %s is too short; its content is ignored",
+                 ABaseMacrosetDBFile.c_str());
         break;
     case MacroDatabaseReadResult::Missing:
         image = ZeroImage();
@@ -55,9 +59,17 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
 void TuiMacroSetClass::RebuildMacroSetList() {
     // Counts beyond the slots come only from foreign files; they are cut to the slots.
     const int setCount = std::min<int>(FMacroSetDB->MacroSetArrayCount, MacroSetSlots);
+    if (setCount != FMacroSetDB->MacroSetArrayCount) {
+        DebugLog("macro database holds %u sets; %d are read", FMacroSetDB->MacroSetArrayCount,
+                 setCount);
+    }
     FMacroSetList.assign(FMacroSetDB->MacroSetArrays, FMacroSetDB->MacroSetArrays + setCount);
     for (auto& set : FMacroSetList) {
-        set.MacroArrayCount = std::min<uint16_t>(set.MacroArrayCount, MacroSetMacroSlots);
+        if (set.MacroArrayCount > MacroSetMacroSlots) {
+            DebugLog("macro set holds %u macros; %d are read", set.MacroArrayCount,
+                     MacroSetMacroSlots);
+            set.MacroArrayCount = MacroSetMacroSlots;
+        }
     }
 }
 

@@ -149,6 +149,17 @@ TEST_F(MacroSetDatabase, SetNamesIgnoreLetterCase) {
     EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 2);
 }
 
+TEST_F(MacroSetDatabase, SetNamesAreCutTo30Characters) {
+    TuiMacroSetClass database;
+    database.LoadMacrosetDB(path);
+    const std::u16string thirty(MacroSetNameLength, u's');
+    ASSERT_TRUE(database.CreateNewMacroSet(thirty + u"-more"));
+    EXPECT_EQ(database.CurrentMacroSetName(), thirty);
+    EXPECT_TRUE(database.MacroSetExist(thirty));
+    EXPECT_FALSE(database.CreateNewMacroSet(thirty + u"-other")); // the same stored name
+    EXPECT_EQ(database.MacroSetCount(), 1);
+}
+
 TEST_F(MacroSetDatabase, SwitchingToNoSetKeepsTheEditorsMacros) {
     TuiMacroSetClass database;
     database.OpenDefaultMacroSet(path);
