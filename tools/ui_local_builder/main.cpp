@@ -67,7 +67,7 @@ std::string CppSource(const std::vector<uint8_t>& bytes, const std::string& symb
                       "_size;\n"
                       "const std::uint8_t " +
                       symbol + "[] = {";
-    char number[8];
+    char number[16]; // "\n    255," and its terminator
     for (size_t i = 0; i < bytes.size(); ++i) {
         std::snprintf(number, sizeof number, "%s%u,", i % 16 == 0 ? "\n    " : " ", bytes[i]);
         out += number;
