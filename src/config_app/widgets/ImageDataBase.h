@@ -1,0 +1,56 @@
+// TImageDataBase: the skin picture store. Pictures are PNG files below a base folder (one
+// folder per language); every picture loaded is kept under the exact name it was asked for,
+// so later requests for that name never touch the disk until the base folder changes.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace zrv {
+
+struct TuiImageData {
+    QString ImageName; // the file name as requested
+    QString ImagePath; // the full path it was loaded from
+    QImage Image;
+};
+
+class TImageDataBase {
+public:
+    // The name that asks for an empty picture instead of a file.
+    static constexpr const char* EmptyImageName = "EMPTY";
+
+    TImageDataBase() = default;
+    explicit TImageDataBase(const QString& basePath) { SetImageBasePath(basePath); }
+
+    // Stores the folder with a trailing separator and empties the cache.
+    void SetImageBasePath(const QString& path);
+    const QString& ImageDBPath() const { return FBasePath; }
+
+    // Puts the named picture into `target`. "EMPTY" gives an empty picture. A missing,
+    // empty or unreadable file leaves `target` as it was; the answer says whether `target`
+    // was set.
+    bool AssignIMAGE(QImage& target, const QString& imageName, const QString& imageSubPath = {},
+                     const QString& imagePath = {});
+
+    int CachedCount() const { return static_cast<int>(IMGDB.size()); }
+
+private:
+    const TuiImageData* FindCached(const QString& imageName) const;
+    QString PathOf(const QString& imageName, const QString& imageSubPath,
+                   const QString& imagePath) const;
+
+    QString FBasePath;
+    std::vector<TuiImageData> IMGDB;
+};
+
+// The program's one picture store. Created on first use; the program start points it at
+// the program folder's "images/0409" before any window is built.
+TImageDataBase& ImageDataBase();
+void InitImageDataBase(const QString& programFolder);
+
+// The skin folder of a language below the program folder: "images/<shortId>" when it
+// exists, else "images/0409".
+QString SkinFolderForLanguage(const QString& programFolder, const QString& languageShortId);
+
+} // namespace zrv

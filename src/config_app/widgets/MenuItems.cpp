@@ -1,0 +1,134 @@
+#include "config_app/widgets/MenuItems.h"
+
+#include "config_app/skin/SkinPalette.h"
+#include "config_app/widgets/MenuBox.h"
+
+namespace zrv {
+
+namespace {
+const QString ItemNamePrefix = QStringLiteral("Item");
+
+QFont DefaultItemFont() {
+    QFont font(QStringLiteral("楷体_GB2312"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+} // namespace
+
+TuiMenuItemEx::TuiMenuItemEx(TuiMenuItemsEx* owner, uint32_t itemId)
+    : FOwner(owner), FItemID(itemId),
+      FSubItems(std::make_unique<TuiMenuItemsEx>(owner->RootMenu(), this)) {}
+
+TuiMenuItemEx::~TuiMenuItemEx() = default;
+
+bool TuiMenuItemEx::HasSubItems() const {
+    return FSubItems->Count() > 0;
+}
+
+TuiMenuEx* TuiMenuItemEx::RootMenu() const {
+    return FOwner->RootMenu();
+}
+
+TuiMenuItemsEx::TuiMenuItemsEx(TuiMenuEx* root, TuiMenuItemEx* parentItem)
+    : ItemDefaultFont(DefaultItemFont()),
+      // The built-in menu look is dark, so the default text is light.
+      ItemDefaultFontFill(QColor::fromRgba(skin::Text)), FRootMenu(root), FParentItem(parentItem) {}
+
+TuiMenuItemsEx::~TuiMenuItemsEx() {
+    delete FPopup.data();
+}
+
+uint32_t TuiMenuItemsEx::IdForNumber(int number) const {
+    const auto n = static_cast<uint32_t>(number);
+    return FParentItem ? FParentItem->ItemID() * 100 + n : n;
+}
+
+bool TuiMenuItemsEx::NumberTaken(int number) const {
+    const QString name = ItemNamePrefix + QString::number(number);
+    const uint32_t id = IdForNumber(number);
+    for (const auto& item : FItems) {
+        // A renamed item still holds its ID, so its number is not given out twice.
+        if (item->Name().compare(name, Qt::CaseInsensitive) == 0 || item->ItemID() == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TuiMenuItemEx& TuiMenuItemsEx::Add(const QString& caption) {
+    int number = 1;
+    while (NumberTaken(number)) {
+        ++number;
+    }
+    auto item = std::make_unique<TuiMenuItemEx>(this, IdForNumber(number));
+    item->SetName(ItemNamePrefix + QString::number(number));
+    item->Caption = caption;
+    FItems.push_back(std::move(item));
+    return *FItems.back();
+}
+
+TuiMenuItemEx& TuiMenuItemsEx::Add(const QString& caption, const QString& storedName) {
+    TuiMenuItemEx& item = Add(caption);
+    if (!storedName.isEmpty()) {
+        item.SetName(storedName);
+    }
+    return item;
+}
+
+void TuiMenuItemsEx::Delete(int index) {
+    if (index >= 0 && index < Count()) {
+        FItems.erase(FItems.begin() + index);
+        if (FPopup) {
+            FPopup->Rebuild();
+        }
+    }
+}
+
+void TuiMenuItemsEx::Clear() {
+    FItems.clear();
+    ItemIndex = -1;
+    if (FPopup) {
+        FPopup->Rebuild();
+    }
+}
+
+TuiMenuItemEx* TuiMenuItemsEx::FindItemByID(uint32_t itemId) {
+    for (const auto& item : FItems) {
+        if (item->ItemID() == itemId) {
+            return item.get();
+        }
+        if (TuiMenuItemEx* below = item->SubItems().FindItemByID(itemId)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+void TuiMenuItemsEx::SetItemCheckedState(int index, bool state) {
+    if (index >= 0 && index < Count()) {
+        FItems[static_cast<size_t>(index)]->Checked = state;
+    }
+}
+
+void TuiMenuItemsEx::UpdateMenuState() {
+    if (IsOpen()) {
+        FPopup->Rebuild();
+    }
+}
+
+void TuiMenuItemsEx::ItemSetMaxSize(int width) {
+    if (width > ItemMaxWidth) {
+        ItemMaxWidth = width;
+        if (IsOpen()) {
+            FPopup->resize(width, FPopup->height());
+        }
+    }
+}
+
+bool TuiMenuItemsEx::IsOpen() const {
+    return FPopup && FPopup->isVisible();
+}
+
+} // namespace zrv

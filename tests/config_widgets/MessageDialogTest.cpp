@@ -1,0 +1,114 @@
+#include "QtTestApp.h"
+
+#include "config_app/widgets/ImageDataBase.h"
+#include "config_app/widgets/MessageDialogs.h"
+#include "config_app/widgets/SkinButton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zrv;
+
+namespace {
+
+// Runs `act` on the modal box once it is shown.
+void WhenShown(std::function<void(TFrmDialog&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<TFrmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+void ClickButton(TFrmDialog& dialog, const char* name) {
+    auto* button = dialog.findChild<TSkinPictureButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+class MessageDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { zrvtest::EnsureApplication(); }
+};
+
+} // namespace
+
+TEST_F(MessageDialogTest, MessageBoxAnswersOneForOk) {
+    QString shownTitle;
+    QString shownText;
+    WhenShown([&](TFrmDialog& dialog) {
+        shownTitle = dialog.LabelTitle->text();
+        shownText = dialog.LabelText->text();
+        EXPECT_EQ(dialog.size(), QSize(478, 292));
+        ClickButton(dialog, "BTNOK");
+    });
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("WARNING"), QStringLiteral("SAVE?")), 1);
+    EXPECT_EQ(shownTitle, QStringLiteral("WARNING"));
+    EXPECT_EQ(shownText, QStringLiteral("SAVE?"));
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(TFrmDialog&)> close;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CancelPathTest : public MessageDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CancelPathTest, BothBoxesAnswerTwo) {
+    WhenShown(GetParam().close);
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("WARNING"), QStringLiteral("text")), 2);
+    WhenShown(GetParam().close);
+    EXPECT_EQ(ShowConfirmBox(QStringLiteral("RESET THIS PROFILE"), QStringLiteral("a"),
+                             QStringLiteral("b")),
+              2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closing, CancelPathTest,
+    ::testing::Values(CloseCase{"cancel", [](TFrmDialog& d) { ClickButton(d, "BTNCANCEL"); }},
+                      CloseCase{"close", [](TFrmDialog& d) { d.close(); }},
+                      CloseCase{"escape", [](TFrmDialog& d) { d.reject(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageDialogTest, ConfirmBoxShowsThreeTextsAndAnswersOne) {
+    QString second;
+    WhenShown([&](TFrmDialog& dialog) {
+        auto& confirm = static_cast<TFrmDialog2&>(dialog);
+        second = confirm.LabelText2->text();
+        ClickButton(dialog, "BTNOK");
+    });
+    EXPECT_EQ(ShowConfirmBox(QStringLiteral("RESET ALL PROFILES"), QStringLiteral("ARE YOU SURE?"),
+                             QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING.")),
+              1);
+    EXPECT_EQ(second, QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."));
+}
+
+TEST_F(MessageDialogTest, RenderBoxesForALook) {
+    // Once with the built-in look, then with the generated skin of the build.
+    ImageDataBase().SetImageBasePath(QString());
+    TFrmDialog plain;
+    plain.LabelTitle->setText(QStringLiteral("WARNING"));
+    plain.LabelText->setText(QStringLiteral("GAMING MOUSE PROFILE VERSION INCORRECT!"));
+    zrvtest::SaveScreenshot(plain.grab().toImage(), QStringLiteral("message-box-builtin.png"));
+
+    InitImageDataBase(QStringLiteral(ZRV_BIN_DIR));
+    TFrmDialog box;
+    box.LabelTitle->setText(QStringLiteral("WARNING"));
+    box.LabelText->setText(
+        QStringLiteral("PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"));
+    EXPECT_FALSE(
+        zrvtest::SaveScreenshot(box.grab().toImage(), QStringLiteral("message-box.png")).isEmpty());
+    TFrmDialog2 confirm;
+    confirm.LabelTitle->setText(QStringLiteral("RESET THIS PROFILE"));
+    confirm.LabelText->setText(QStringLiteral("ARE YOU SURE YOU WANT TO RESET THIS PROFILE ?"));
+    confirm.LabelText2->setText(
+        QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."));
+    zrvtest::SaveScreenshot(confirm.grab().toImage(), QStringLiteral("confirm-box.png"));
+}
