@@ -1,0 +1,55 @@
+// The monitor's main window: never shown in normal use. It owns the tray icon, the language
+// component and the microphone, takes the messages of the configuration program and runs
+// the device events of its own queue.
+#pragma once
+
+#include "platform/Microphone.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+namespace zrv {
+
+class MessageBus;
+class MonitorTray;
+class TDM;
+class TuiLanguage;
+
+class TZRVMONMAIN : public QWidget {
+    Q_OBJECT
+public:
+    TZRVMONMAIN(TDM& dm, MessageBus& bus, QWidget* parent = nullptr);
+    ~TZRVMONMAIN() override;
+
+    // The handler of the message bus: messages from the configuration program.
+    int64_t HandleMessage(uint32_t message, int64_t wParam, int64_t lParam);
+
+    // Queues MSG_MON_DEVICE_EVENT for this window, so device events are handled in order
+    // with everything else the window receives.
+    void PostDeviceEvent(int code);
+
+    // Toggles the mute of the default recording device; returns at once.
+    void MicrophoneMute();
+
+    MonitorTray& Tray() const { return *tray_; }
+    TuiLanguage& Language() const { return *uiLanguage1; }
+
+private:
+    void ApplyLanguageAndTexts();
+    void ReloadProfiles(int64_t profileIndex);
+    void ReloadLanguage();
+    void HandleDeviceEvent(int code);
+    void ShowConfigProgram();
+    void ExitMonitor();
+    void ShowAbout();
+    void BuildAboutPage();
+
+    TDM& FDM;
+    MessageBus& bus_;
+    Microphone microphone_;
+    TuiLanguage* uiLanguage1 = nullptr;
+    MonitorTray* tray_ = nullptr;
+};
+
+} // namespace zrv
