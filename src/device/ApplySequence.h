@@ -123,7 +123,7 @@ private:
     class RunningGuard;
 
     void SaveEverything();
-    bool SendDevicePart(ApplyResult& result, bool reportRateChanged);
+    void SendDevicePart(ApplyResult& result, bool reportRateChanged);
     void ReadBackDpiLevel(ApplyResult& result);
     void WriteProfile(ApplyResult& result, int profileIndex);
     void WriteUsedMacros(ApplyResult& result);
