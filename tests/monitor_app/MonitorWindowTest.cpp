@@ -1,0 +1,182 @@
+// The monitor's window with a real store, a real message bus and the configuration program
+// played by a peer process.
+#include "QtTestSupport.h"
+#include "ScopedEnv.h"
+#include "common/FunctionTable.h"
+#include "common/Messages.h"
+#include "i18n/TuiLanguage.h"
+#include "monitor_app/DeviceEventDispatch.h"
+#include "monitor_app/MonitorTray.h"
+#include "monitor_app/TZRVMONMAIN.h"
+#include "platform/MessageBus.h"
+#include "platform/RuntimeDir.h"
+#include "profiles/RegistryStore.h"
+#include "profiles/TDM.h"
+#include "profiles/UserFolders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace zrv {
+namespace {
+
+const std::filesystem::path ConfigFile = std::filesystem::path(ZRV_BIN_DIR) / "config.ini";
+
+void EnsureApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "zrvmon-test";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+// The configuration program: answers MSG_CFG_SELECT_PROFILE with MSG_MON_RELOAD_PROFILES.
+class ConfigPeer {
+public:
+    explicit ConfigPeer(const std::filesystem::path& folder) {
+        process_.start(ZRV_BUS_PEER,
+                       {"--class", ConfigWindowClass, "--folder", QString::fromStdString(folder),
+                        "--nested-to", MonitorWindowClass});
+        EXPECT_TRUE(process_.waitForReadyRead(10000));
+        EXPECT_EQ(process_.readLine().trimmed(), "ready");
+    }
+    ~ConfigPeer() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    // Lines printed so far (waits, handling events, until at least `count` are there).
+    QStringList lines(int count) {
+        PumpUntil([&] {
+            received_ += QString::fromUtf8(process_.readAllStandardOutput());
+            return received_.split('\n', Qt::SkipEmptyParts).size() >= count;
+        });
+        return received_.split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QProcess process_;
+    QString received_;
+};
+
+class MonitorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        dm = std::make_unique<TDM>(ConfigFile);
+        bus = std::make_unique<MessageBus>(MonitorWindowClass);
+        window = std::make_unique<TZRVMONMAIN>(*dm, *bus);
+        bus->setHandler([this](uint32_t message, int64_t wParam, int64_t lParam) {
+            return window->HandleMessage(message, wParam, lParam);
+        });
+        ASSERT_TRUE(bus->listen());
+    }
+
+    std::optional<uint32_t> StoredProfileId() {
+        RegistryStore store(RegistryDatabasePath());
+        const auto value =
+            store.ReadValue(HKEY_CURRENT_USER, dm->FOptionsFromConfigFile.ProfileRegFolder,
+                            ActiveProfileIdValueName);
+        if (!value || value->Type != REG_DWORD || value->Data.size() != 4)
+            return std::nullopt;
+        return value->Data[0] | value->Data[1] << 8 | value->Data[2] << 16 | value->Data[3] << 24;
+    }
+
+    QString MenuCaption(int position) const {
+        return window->Tray().menu()->actions().at(position)->text();
+    }
+
+    TempFolder temp;
+    ScopedEnv home{"HOME", (temp.path() / "home").c_str()};
+    ScopedEnv config{"XDG_CONFIG_HOME", (temp.path() / "config").c_str()};
+    ScopedEnv documents{"XDG_DOCUMENTS_DIR", (temp.path() / "documents").c_str()};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", temp.path().c_str()};
+    ScopedEnv pulse{"PULSE_SERVER", "unix:/nonexistent"};
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<MessageBus> bus;
+    std::unique_ptr<TZRVMONMAIN> window;
+};
+
+TEST_F(MonitorWindowTest, StartsHiddenWithTheTrayMenu) {
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->objectName(), "TZRVMONMAIN");
+    const QList<QAction*> items = window->Tray().menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->objectName(), "Config1");
+    EXPECT_EQ(items[1]->objectName(), "About1");
+    EXPECT_FALSE(items[1]->isVisible());
+    EXPECT_EQ(items[2]->objectName(), "Exit1");
+}
+
+TEST_F(MonitorWindowTest, ReloadTakesTheSavedProfilesAndTheProfileTheMessageCarries) {
+    { // the configuration program edits profile 4 and saves it
+        TDM configProgram(ConfigFile);
+        ASSERT_TRUE(configProgram.SwitchToProfile(3));
+        TBUTTONFUNCINFO& entry = configProgram.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[4];
+        entry.FunctionRowIndex = MicrophoneMuteRow;
+        entry.FunctionClass = FunctionClassHostNotify;
+        configProgram.SaveCurrentProfileInfoToRegistry();
+    }
+    EXPECT_NE(DispatchDeviceEvent(4, dm->FCurrentProfileInfo).kind, MonitorAction::MicrophoneMute);
+
+    window->HandleMessage(MSG_MON_RELOAD_PROFILES, 1, 3);
+    EXPECT_EQ(dm->FProfileIndex, 3);
+    EXPECT_EQ(StoredProfileId(), 3u);
+    EXPECT_EQ(DispatchDeviceEvent(4, dm->FCurrentProfileInfo).kind, MonitorAction::MicrophoneMute);
+
+    // An index out of range reloads but keeps the profile and the stored value.
+    window->HandleMessage(MSG_MON_RELOAD_PROFILES, 1, 7);
+    EXPECT_EQ(StoredProfileId(), 3u);
+}
+
+TEST_F(MonitorWindowTest, ProfileEventRecordsTheIndexAndWaitsForTheConfigurationProgram) {
+    ConfigPeer peer(RuntimeDir());
+    window->PostDeviceEvent(21 + 2);
+    // The peer answers by sending MSG_MON_RELOAD_PROFILES back, handled inside the send.
+    EXPECT_EQ(peer.lines(2), (QStringList{"7040 2 0", "nested 0"}));
+    EXPECT_EQ(StoredProfileId(), 2u);
+    EXPECT_EQ(dm->FProfileIndex, 2);
+}
+
+TEST_F(MonitorWindowTest, TrayItemsReachTheConfigurationProgram) {
+    ConfigPeer peer(RuntimeDir());
+    emit window->Tray().configRequested();
+    EXPECT_EQ(peer.lines(1), QStringList{"7045 0 0"});
+    emit window->Tray().exitRequested();
+    EXPECT_EQ(peer.lines(2), (QStringList{"7045 0 0", "7036 0 0"}));
+}
+
+TEST_F(MonitorWindowTest, ExitWithoutTheConfigurationProgramOnlyEndsTheMonitor) {
+    emit window->Tray().exitRequested(); // nothing to post to; nothing fails
+    EXPECT_FALSE(bus->isRunning(ConfigWindowClass));
+}
+
+TEST_F(MonitorWindowTest, LanguageReloadRetranslatesTheTray) {
+    TuiLanguage& language = window->Language();
+    const struct {
+        const char* shortId;
+        const char* configCaption;
+    } cases[] = {{"CH", "设置"}, {"US", "CONFIG"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.shortId);
+        const int index = language.GetLanguageIndexByShortID(test.shortId);
+        ASSERT_GE(index, 0);
+        { // the configuration program saves the choice first
+            TDM configProgram(ConfigFile);
+            configProgram.FAllProfileSettingInfo.CurrentLanguage = static_cast<uint8_t>(index);
+            configProgram.SaveBackAllProfileSettingInfo();
+        }
+        window->HandleMessage(MSG_MON_RELOAD_LANGUAGE, index, 0);
+        EXPECT_EQ(language.Lang(), test.shortId);
+        EXPECT_EQ(MenuCaption(0), QString::fromUtf8(test.configCaption));
+    }
+}
+
+} // namespace
+} // namespace zrv
