@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVariant>
 #include <QWidget>
@@ -41,6 +42,7 @@ private:
     void ListItems(QListWidget* list);
     void TreeItems(QTreeWidget* tree);
     void TabTexts(QTabBar* tabs);
+    void HeaderTexts(QTableWidget* table);
     bool IsListed(QObject* component, const QStringList& classes) const;
     bool FirstVisit(QObject* component);
 
@@ -155,6 +157,25 @@ void Walk::TabTexts(QTabBar* tabs) {
     tabs->setProperty(memoryName, memory);
 }
 
+// Column and row headers; the cells are data and stay as they are.
+void Walk::HeaderTexts(QTableWidget* table) {
+    QList<QTableWidgetItem*> headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+        headers.push_back(table->horizontalHeaderItem(column));
+    for (int row = 0; row < table->rowCount(); ++row)
+        headers.push_back(table->verticalHeaderItem(row));
+    for (QTableWidgetItem* header : headers) {
+        if (!header)
+            continue;
+        QVariant remembered = header->data(kRememberedRole);
+        QString next = NextText(header->text(), remembered);
+        if (next.isNull())
+            continue;
+        header->setText(next);
+        header->setData(kRememberedRole, remembered);
+    }
+}
+
 // Item-list controls: their own caption and hint, then every item text.
 void Walk::Special(QObject* component) {
     Properties(component);
@@ -168,6 +189,8 @@ void Walk::Special(QObject* component) {
         TreeItems(tree);
     else if (auto* tabs = qobject_cast<QTabBar*>(component))
         TabTexts(tabs);
+    else if (auto* table = qobject_cast<QTableWidget*>(component))
+        HeaderTexts(table);
 }
 
 bool Walk::IsListed(QObject* component, const QStringList& classes) const {

@@ -45,10 +45,10 @@ TuiLanguage::TuiLanguage(QObject* owner, std::span<const uint8_t> builtInResourc
     FTranslatePropertyList = {QStringLiteral("toolTip"), QStringLiteral("placeholderText"),
                               QStringLiteral("text"), QStringLiteral("title"),
                               QStringLiteral("windowTitle")};
-    FTranslateSpecialClassList = {QStringLiteral("QMenu"),       QStringLiteral("QMenuBar"),
-                                  QStringLiteral("QTabBar"),     QStringLiteral("QListWidget"),
-                                  QStringLiteral("QTreeWidget"), QStringLiteral("QComboBox"),
-                                  QStringLiteral("TuiMenuEx")};
+    FTranslateSpecialClassList = {QStringLiteral("QMenu"),        QStringLiteral("QMenuBar"),
+                                  QStringLiteral("QTabBar"),      QStringLiteral("QListWidget"),
+                                  QStringLiteral("QTreeWidget"),  QStringLiteral("QComboBox"),
+                                  QStringLiteral("QTableWidget"), QStringLiteral("TuiMenuEx")};
     if (!builtInResource.empty())
         resource_.LoadFromBytes(builtInResource);
     if (IsWindow(owner)) {

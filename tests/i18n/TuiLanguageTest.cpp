@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -215,6 +216,17 @@ TEST_F(TuiLanguageTest, TheEventReportsEverySwitchWithTheNativeName) {
     EXPECT_EQ(reports_[0].longName, QStringLiteral("简体中文"));
     EXPECT_EQ(reports_[1].shortId, QStringLiteral("0409"));
     EXPECT_EQ(reports_[1].longName, QStringLiteral("American English"));
+}
+
+TEST_F(TuiLanguageTest, TableHeadersAreTranslatedAndCellsAreLeftAlone) {
+    auto* table = new QTableWidget(1, 1, &sample_.window);
+    table->setHorizontalHeaderLabels({QStringLiteral("SAVE")});
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("CONFIG")));
+    language_->SetLang(QStringLiteral("0804"));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("保存"));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("CONFIG"));
+    language_->SetLang(QStringLiteral("0409"));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("SAVE"));
 }
 
 TEST_F(TuiLanguageTest, CustomClassesAreHandedToTheHandler) {
