@@ -48,17 +48,19 @@ public:
     TuiProfile uiProfileTest;
     TuiProfile uiProfileRecordMacroInfo;
 
-    TALLGAMESINFO FAllProfileSettingInfo{};
+    // The records are packed; their UTF-16 fields sit at even offsets, so the records are
+    // kept aligned for those fields to be read in place.
+    alignas(8) TALLGAMESINFO FAllProfileSettingInfo{};
     std::array<TuiProfile*, 6> FProfileGroup{}; // entry 5 stays unassigned
     std::array<bool, ProfileCount> FProfileChanged{};
-    TProfileSettingGroup FProfileSettingGroup{};
+    alignas(8) TProfileSettingGroup FProfileSettingGroup{};
     int FProfileGroupIndex = 0;
     int FProfileIndex = 0;
-    TMouseProfileInfo FCurrentProfileInfo{};
+    alignas(8) TMouseProfileInfo FCurrentProfileInfo{};
     TOtherConfigValues FOtherConfig;
-    TMouseProfileInfo FDefaultProfileInfo{};
-    TMouseProfileInfo FTestProfileInfo{};
-    TMACROKEYINFO FRecordMacroInfo{};
+    alignas(8) TMouseProfileInfo FDefaultProfileInfo{};
+    alignas(8) TMouseProfileInfo FTestProfileInfo{};
+    alignas(8) TMACROKEYINFO FRecordMacroInfo{};
     TOptionsFromConfigFile FOptionsFromConfigFile;
 
     static bool IsProfileIndexInRange(int AProfileIndex);

@@ -221,7 +221,7 @@ TEST(FactoryDefaults, AllSettingsRecordAndLanguageIndex) {
         uint8_t index;
     } cases[] = {{"0409", 0}, {"0804", 1}, {"0404", 2}, {"0407", 0}, {"", 0}};
     for (const auto& c : cases) {
-        TALLGAMESINFO settings;
+        alignas(8) TALLGAMESINFO settings;
         std::memset(&settings, 0x11, sizeof settings);
         FillAllSettingsDefaults(settings, c.language);
         EXPECT_EQ(settings.CurrentLanguage, c.index) << c.language;
@@ -236,7 +236,7 @@ TEST(FactoryDefaults, AllSettingsRecordAndLanguageIndex) {
 TEST(FactoryDefaults, GroupRecordNamesFoldersAndCreatesThem) {
     TestHome home;
     const std::string folder = (home.Root() / "Profiles").string() + "/";
-    TProfileSettingGroup group;
+    alignas(8) TProfileSettingGroup group;
     std::memset(&group, 0x22, sizeof group);
     FillProfileSettingGroupDefaults(group, {"software\\zrv", "ZRVProfile", folder});
     EXPECT_EQ(group.CurrentProfileGroup, 0);

@@ -90,11 +90,11 @@ protected:
         }
         const auto group = StoredValue(store, ProfileSettingGroupValueName);
         ASSERT_EQ(group.size(), sizeof(TProfileSettingGroup));
-        TProfileSettingGroup stored;
+        alignas(8) TProfileSettingGroup stored;
         std::memcpy(&stored, group.data(), sizeof stored);
         uint32_t version;
         std::memcpy(&version, stored.ProfileSettingList[0].MacroFolder, 4);
-        TProfileSettingGroup expected = base;
+        alignas(8) TProfileSettingGroup expected = base;
         for (int index = 0; index < ProfileCount; ++index) {
             auto& folder = expected.ProfileSettingList[index].MacroFolder;
             FillPattern(reinterpret_cast<uint8_t*>(folder), sizeof folder, 100 + index, version);
@@ -132,7 +132,7 @@ int ExitStatus(pid_t pid) {
 } // namespace
 
 TEST_F(StoreRobustnessTest, KilledWriterLeavesOnlyWholeOldOrNewVersions) {
-    TProfileSettingGroup base;
+    alignas(8) TProfileSettingGroup base;
     {
         TDM dm(home.ConfigFile(), std::make_shared<RegistryStore>(home.Database()));
         base = dm.FProfileSettingGroup;

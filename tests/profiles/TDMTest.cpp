@@ -47,7 +47,7 @@ TEST_F(TDMTest, FirstStartStoresTheRecordsAndCreatesTheFolders) {
     // The profiles exist in memory only.
     EXPECT_FALSE(Stored("ZRVProfile1.pfd"));
     for (int index = 0; index < ProfileCount; ++index) {
-        TMouseProfileInfo profile;
+        alignas(8) TMouseProfileInfo profile;
         ASSERT_TRUE(dm->ReadProfileInfo(profile, index));
         EXPECT_EQ(profile.ProfileHeader.FFileVersion, 259);
         EXPECT_EQ(profile.ConfigInfo.CurrentCPIIndex, index);
@@ -116,7 +116,7 @@ TEST_F(TDMTest, SwitchingProfilesAndGroups) {
     EXPECT_EQ(dm->FProfileSettingGroup.CurrentProfileGroup, 1);
     EXPECT_FALSE(dm->SwitchToProfileGroup(2));
     // Nothing of this was saved.
-    TALLGAMESINFO stored;
+    alignas(8) TALLGAMESINFO stored;
     std::memcpy(&stored, Stored(AllSettingsValueName)->Data.data(), sizeof stored);
     EXPECT_EQ(stored.CurrentGame, 0);
 }
@@ -220,7 +220,7 @@ TEST_F(TDMTest, ProfileKeptInAFileIsCreatedThenLoaded) {
         dm->SaveCurrentProfileInfoToFile();
     }
     auto dm = Start();
-    TMouseProfileInfo profile;
+    alignas(8) TMouseProfileInfo profile;
     dm->ReadProfileInfo(profile, 1);
     EXPECT_EQ(profile.ConfigInfo.PointerSpeed, 17);
 }

@@ -81,7 +81,7 @@ TEST_F(ZrvctlProfileTest, DefaultShowAndReset) {
     ASSERT_EQ(Zrvctl("default 2 " + File("factory2.pfd")).status, 0);
     const auto bytes = ReadWholeFile(File("factory2.pfd"));
     ASSERT_EQ(bytes.size(), sizeof(TMouseProfileInfo));
-    TMouseProfileInfo profile;
+    alignas(8) TMouseProfileInfo profile;
     std::memcpy(&profile, bytes.data(), bytes.size());
     EXPECT_EQ(profile.ConfigInfo.CurrentCPIIndex, 1);
     EXPECT_EQ(profile.ConfigInfo.LEDConfig.G, 255);
