@@ -11,6 +11,7 @@
 #include "profiles/TDM.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <memory>
@@ -75,8 +76,9 @@ ApplyResult ApplySequence::ApplySettings(const TPointerSettingsBlock& pointer,
     RunningGuard guard(running_);
 
     // The write-backs below mark the current profile changed; what decides whether it goes
-    // to the mouse is the mark it had when Apply was asked for.
-    const bool currentWasChanged = dm_.IsProfileChanged(dm_.FProfileIndex);
+    // to the mouse is its state when Apply was asked for: marked, or edited in the working
+    // copy without a write-back yet.
+    const bool currentWasChanged = CurrentProfileEdited();
     try {
         SaveEverything();
     } catch (const std::exception& failure) {
@@ -112,6 +114,17 @@ ApplyResult ApplySequence::ApplySettings(const TPointerSettingsBlock& pointer,
     }
     result.status = ApplyStatus::Written;
     return result;
+}
+
+bool ApplySequence::CurrentProfileEdited() const {
+    if (dm_.IsProfileChanged(dm_.FProfileIndex)) {
+        return true;
+    }
+    auto stored = std::make_unique<TMouseProfileInfo>();
+    if (!dm_.ReadProfileInfo(*stored, dm_.FProfileIndex)) {
+        return true;
+    }
+    return std::memcmp(stored.get(), &dm_.FCurrentProfileInfo, sizeof(TMouseProfileInfo)) != 0;
 }
 
 void ApplySequence::SaveEverything() {

@@ -95,9 +95,10 @@ public:
     ApplySequence(const ApplySequence&) = delete;
     ApplySequence& operator=(const ApplySequence&) = delete;
 
-    // The whole sequence. The profiles decided to be written are those marked changed in TDM
-    // when the call starts (the write-backs Apply itself makes do not count); their marks are
-    // cleared as they are written. An encoder refusal, a failed save or a running sequence
+    // The whole sequence. The profiles written are those marked changed in TDM when the call
+    // starts, and the current profile when its working copy differs from its stored bytes
+    // (the write-backs Apply itself makes do not count); their marks are cleared as they are
+    // written. An encoder refusal, a failed save or a running sequence
     // is returned, never thrown.
     ApplyResult ApplySettings(const TPointerSettingsBlock& pointer, bool reportRateChanged);
 
@@ -122,6 +123,7 @@ public:
 private:
     class RunningGuard;
 
+    bool CurrentProfileEdited() const;
     void SaveEverything();
     void SendDevicePart(ApplyResult& result, bool reportRateChanged);
     void ReadBackDpiLevel(ApplyResult& result);
