@@ -76,8 +76,10 @@ bool TuiLanguage::LoadLanguageBytes(std::span<const uint8_t> bytes) {
 }
 
 void TuiLanguage::SetLang(const QString& shortId) {
-    resource_.SelectLanguage(View(shortId));
-    SetActiveTranslation(resource_);
+    // A name that is not in the list leaves the translation in force, whichever component
+    // of the process set it.
+    if (resource_.SelectLanguage(View(shortId)))
+        SetActiveTranslation(resource_);
     FLanguageName = shortId;
     QStringList collected;
     WalkRegisteredForms(true, collected);
