@@ -6,6 +6,7 @@
 #include "config_app/widgets/MenuBox.h"
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
+#include "i18n/Translate.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -141,6 +142,17 @@ TEST_F(MenuTest, ClearingALevelNumbersFromOneAgain) {
     macros.Add(QStringLiteral("MACRO #1 <a>"));
     macros.Clear();
     EXPECT_EQ(macros.Add(QStringLiteral("MACRO MANAGER")).ItemID(), macro.ItemID() * 100 + 1);
+}
+
+TEST_F(MenuTest, CaptionsAreShownTranslated) {
+    SetActiveTranslation(
+        std::make_shared<const TranslationTable>(TranslationTable{{u"CLICK", u"\u70b9\u51fb"}}));
+    FillAssignmentMenu(*menu);
+    menu->ShowMainMenu(0, target, TPopupPlacement::Bottom);
+    SetActiveTranslation(std::shared_ptr<const TranslationTable>());
+    EXPECT_EQ(TopBox()->Rows()[0].Text, QString::fromUtf16(u"\u70b9\u51fb"));
+    EXPECT_EQ(TopBox()->Rows()[1].Text, QStringLiteral("RIGHT CLICK"));
+    EXPECT_EQ(menu->Items()[0].Caption, QStringLiteral("CLICK"));
 }
 
 TEST_F(MenuTest, SetItemCheckedStateIgnoresIndexesOutsideTheLevel) {
@@ -415,12 +427,13 @@ TEST_F(MenuTest, RenderAssignmentMenuForALook) {
 
     const QImage top = TopBox()->grab().toImage();
     const QImage sub = media->grab().toImage();
-    QImage sheet(top.width() + sub.width() + 30, std::max(top.height(), sub.height()) + 20,
+    const int subTop = 10 + RowOfID(TopBox(), 10) * 25;
+    QImage sheet(top.width() + sub.width() + 30, std::max(top.height(), subTop + sub.height()) + 20,
                  QImage::Format_ARGB32);
     sheet.fill(QColor(0x2A, 0x2D, 0x33));
     QPainter painter(&sheet);
     painter.drawImage(10, 10, top);
-    painter.drawImage(top.width() + 20, 10 + RowOfID(TopBox(), 10) * 25, sub);
+    painter.drawImage(top.width() + 20, subTop, sub);
     painter.end();
     const QString path = zrvtest::SaveScreenshot(sheet, QStringLiteral("assignment-menu.png"));
     EXPECT_FALSE(QImage(path).isNull());

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 #include <cstdio>
 #include <vector>
@@ -37,6 +38,29 @@ template <class Paint> QImage Draw(Size size, Paint paint) {
     return image;
 }
 
+// The product mark in the title band: two stacked chevrons in the accent colour.
+void PaintEmblem(QPainter& painter, const QRectF& r) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 2; ++i) {
+        const double top = r.top() + i * r.height() * 0.42;
+        const double depth = r.height() * 0.34;
+        const double thickness = r.height() * 0.22;
+        QPainterPath chevron;
+        chevron.moveTo(r.left(), top);
+        chevron.lineTo(r.center().x(), top + depth);
+        chevron.lineTo(r.right(), top);
+        chevron.lineTo(r.right(), top + thickness);
+        chevron.lineTo(r.center().x(), top + depth + thickness);
+        chevron.lineTo(r.left(), top + thickness);
+        chevron.closeSubpath();
+        painter.setBrush(i == 0 ? QColor(0xFF, 0x4A, 0x2E) : QColor(0xA3, 0x16, 0x0B));
+        painter.drawPath(chevron);
+    }
+    painter.restore();
+}
+
 // "<prefix>-1.png" .. "-3.png" in the order of `states`.
 void AddButtonSet(std::vector<Picture>& out, const QString& prefix, Size size, ButtonKind kind,
                   std::initializer_list<ButtonState> states) {
@@ -57,6 +81,7 @@ std::vector<Picture> DrawSkin() {
     pictures.push_back({background, QStringLiteral("cfgMainback.png"),
                         Draw(MainBackgroundSize, [](QPainter& p, const QRectF& r) {
                             PaintSurface(p, r, MainHeaderHeight, MainFooterTop);
+                            PaintEmblem(p, QRectF(16, 14, 30, 26));
                         })});
     pictures.push_back({background, QStringLiteral("dlg-back.png"),
                         Draw(DialogBackgroundSize, [](QPainter& p, const QRectF& r) {

@@ -363,6 +363,9 @@ void PaintSegmentNumber(QPainter& painter, const QRectF& rect, int number) {
     for (char digit : digits) {
         const unsigned mask = Segments[static_cast<size_t>(digit - '0')];
         const double half = height / 2;
+        // A one is only the right-hand bars; draw them in the middle of the digit's cell.
+        const double shift = digit == '1' ? -(width - thickness) / 2 : 0;
+        left += shift;
         const std::array<QRectF, 7> bars{{
             {left, top, width, thickness},                           // a
             {left + width - thickness, top, thickness, half},        // b
@@ -377,7 +380,7 @@ void PaintSegmentNumber(QPainter& painter, const QRectF& rect, int number) {
                 painter.drawRoundedRect(bars[s], thickness / 2.5, thickness / 2.5);
             }
         }
-        left += width + gap;
+        left += width + gap - shift;
     }
     painter.restore();
 }

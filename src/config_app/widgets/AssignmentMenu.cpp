@@ -1,8 +1,8 @@
 #include "config_app/widgets/AssignmentMenu.h"
 
+#include "common/DebugLog.h"
 #include "common/FunctionTable.h"
 #include "config_app/widgets/MenuEx.h"
-#include "config_app/widgets/WidgetsLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,8 +68,8 @@ void FillAssignmentMenu(TuiMenuEx& menu) {
         for (const TFunctionTableRow& row : SubRowsOf(id)) {
             TuiMenuItemEx& sub = item.SubItems().Add(QString::fromUtf8(row.MenuEntry));
             if (sub.ItemID() != static_cast<uint32_t>(row.MenuID)) {
-                qCWarning(WidgetsLog()) << "function menu item" << sub.Caption << "got ID"
-                                        << sub.ItemID() << "instead of" << row.MenuID;
+                DebugLog("function menu item %s got ID %u instead of %d", row.MenuEntry,
+                         sub.ItemID(), row.MenuID);
             }
         }
     }

@@ -1,7 +1,8 @@
 #include "config_app/widgets/ImageDataBase.h"
 
+#include "common/DebugLog.h"
+#include "common/ProgramFolder.h"
 #include "config_app/widgets/PathCase.h"
-#include "config_app/widgets/WidgetsLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,12 +58,12 @@ bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
     }
     const QString path = PathOf(imageName, imageSubPath, imagePath);
     if (!QFileInfo(path).isFile()) {
-        qCDebug(WidgetsLog()) << "skin picture not found:" << path;
+        DebugLog("skin picture not found: %s", qUtf8Printable(path));
         return false;
     }
     QImage loaded(path);
     if (loaded.width() <= 0 || loaded.height() <= 0) {
-        qCDebug(WidgetsLog()) << "skin picture empty or unreadable:" << path;
+        DebugLog("skin picture empty or unreadable: %s", qUtf8Printable(path));
         return false;
     }
     IMGDB.push_back({imageName, path, loaded});
@@ -79,6 +80,10 @@ void InitImageDataBase(const QString& programFolder) {
     ImageDataBase().SetImageBasePath(
         QDir(programFolder)
             .filePath(QStringLiteral("images/") + QLatin1String(DefaultLanguageFolder)));
+}
+
+void InitImageDataBase() {
+    InitImageDataBase(QString::fromStdString(ProgramFolder().string()));
 }
 
 QString SkinFolderForLanguage(const QString& programFolder, const QString& languageShortId) {

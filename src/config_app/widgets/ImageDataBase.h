@@ -48,6 +48,8 @@ private:
 // the program folder's "images/0409" before any window is built.
 TImageDataBase& ImageDataBase();
 void InitImageDataBase(const QString& programFolder);
+// The same for the program folder of the running program.
+void InitImageDataBase();
 
 // The skin folder of a language below the program folder: "images/<shortId>" when it
 // exists, else "images/0409".

@@ -3,7 +3,7 @@
 #include "config_app/skin/SkinPalette.h"
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/MenuItems.h"
-#include "config_app/widgets/UiText.h"
+#include "i18n/QtTranslate.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -59,7 +59,7 @@ void TuiMenuBox::Rebuild() {
         }
         TuiMenuBoxItem row;
         row.Index = i;
-        row.Text = TranslateText(item.Caption);
+        row.Text = translateQ(item.Caption);
         row.IsExtender = item.HasSubItems();
         row.IsChecked = item.Checked;
         row.IsSelected = item.IsSelected;

@@ -2,7 +2,7 @@
 
 #include "config_app/widgets/FunctionManager.h"
 #include "config_app/widgets/MenuBox.h"
-#include "config_app/widgets/UiText.h"
+#include "i18n/QtTranslate.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -132,7 +132,7 @@ int TuiMenuEx::LevelWidth(const TuiMenuItemsEx& level) const {
     // The item with the longest caption (in characters, the first on ties) sets the width.
     QString longest;
     for (int i = 0; i < level.Count(); ++i) {
-        const QString text = TranslateText(level[i].Caption);
+        const QString text = translateQ(level[i].Caption);
         if (text.size() > longest.size()) {
             longest = text;
         }

@@ -6,7 +6,7 @@
 #include "config_app/widgets/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
-#include "config_app/widgets/UiText.h"
+#include "i18n/QtTranslate.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,7 +78,7 @@ TFrmDialog::TFrmDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     Btnimage->setGeometry(30, 90, 52, 52);
 
     LabelTitle = MakeLabel(this, QStringLiteral("LabelTitle"), QStringLiteral("Tahoma"));
-    LabelTitle->setText(TranslateText("Warning!"));
+    LabelTitle->setText(translateQ("Warning!"));
     LabelTitle->setGeometry(20, 8, DialogWidth - 40, skin::DialogHeaderHeight - 14);
     LabelTitle->setWordWrap(false);
     LabelTitle->setStyleSheet(LabelStyle(skin::Text, 15, true));
@@ -88,8 +88,8 @@ TFrmDialog::TFrmDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     LabelText->setStyleSheet(LabelStyle(skin::Text, 13, true));
     PlaceTextLabel(SingleTextGeometry);
 
-    BTNOK = new TSkinPictureButton(QStringLiteral("BTNOK"), TranslateText("OK"), this);
-    BTNCANCEL = new TSkinPictureButton(QStringLiteral("BTNCANCEL"), TranslateText("CANCEL"), this);
+    BTNOK = new TSkinPictureButton(QStringLiteral("BTNOK"), translateQ("OK"), this);
+    BTNCANCEL = new TSkinPictureButton(QStringLiteral("BTNCANCEL"), translateQ("CANCEL"), this);
     const auto buttonSize = skin::OkButtonSize;
     const int buttonTop = DialogHeight - buttonSize.height - 22;
     BTNOK->setGeometry(DialogWidth / 2 - buttonSize.width - 12, buttonTop, buttonSize.width,
@@ -172,9 +172,9 @@ int ShowMessageBox(const QString& title, const QString& text, QWidget* parent) {
 int ShowConfirmBox(const QString& title, const QString& text, const QString& text2,
                    QWidget* parent) {
     TFrmDialog2 dialog(parent ? parent : DefaultParent());
-    dialog.LabelTitle->setText(TranslateText(title));
-    dialog.LabelText->setText(TranslateText(text));
-    dialog.LabelText2->setText(TranslateText(text2));
+    dialog.LabelTitle->setText(translateQ(title));
+    dialog.LabelText->setText(translateQ(text));
+    dialog.LabelText2->setText(translateQ(text2));
     return dialog.exec();
 }
 

@@ -1,0 +1,261 @@
+// What the main window's buttons do: profile switch, APPLY, OK, CANCEL and close, the two
+// resets, profile files, help and the web address, and the language drop-down.
+#include "config_app/main_window/TZRVCFGMAIN.h"
+
+#include "common/DebugLog.h"
+#include "common/Messages.h"
+#include "config_app/main_window/HelpDocument.h"
+#include "config_app/main_window/MainWindowState.h"
+#include "config_app/main_window/ProgressDisplay.h"
+#include "config_app/widgets/MenuEx.h"
+#include "config_app/widgets/MessageDialogs.h"
+#include "config_app/widgets/SkinButton.h"
+#include "device/ApplySequence.h"
+#include "device/DeviceProtocol.h"
+#include "device/DeviceWriter.h"
+#include "device/EncoderError.h"
+#include "device/TuiHIDData.h"
+#include "i18n/QtTranslate.h"
+#include "i18n/TuiLanguage.h"
+#include "platform/MessageBus.h"
+#include "profiles/ProfileFiles.h"
+#include "profiles/TDM.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <filesystem>
+
+namespace zrv {
+
+void TZRVCFGMAIN::SendToMonitor(uint32_t message, int64_t wParam, int64_t lParam) {
+    // A monitor that is not running makes this a no-op.
+    bus_.send(MonitorWindowClass, message, wParam, lParam);
+}
+
+void TZRVCFGMAIN::RefreshPagesFromAllSettings() {
+    uiCommandSetting1.SetData(&dm_.FAllProfileSettingInfo,
+                              static_cast<int>(sizeof(dm_.FAllProfileSettingInfo)));
+}
+
+void TZRVCFGMAIN::RefreshPagesFromProfileGroup() {
+    uiCommandSetting1.SetData(&dm_.FProfileSettingGroup,
+                              static_cast<int>(sizeof(dm_.FProfileSettingGroup)));
+}
+
+void TZRVCFGMAIN::SwitchProfile(int p) {
+    if (!dm_.SwitchToProfile(p))
+        return;
+    dm_.SaveBackAllProfileSettingInfo();
+    RefreshShadowsFromProfile(dm_.FCurrentProfileInfo);
+    RebuildMacroMenu();
+    ResolveButtonMacros();
+    RefreshPagesFromProfileGroup();
+    WriteActiveProfile(*uiHIDData1, p);
+    SendNotify(*uiHIDData1, static_cast<uint8_t>(dm_.FAllProfileSettingInfo.CurrentGame));
+    dm_.SaveActiveProfileId(p);
+    SendToMonitor(MSG_MON_RELOAD_PROFILES, 1, p);
+}
+
+void TZRVCFGMAIN::ShowApplyProblem(int status, const std::string& message) {
+    const auto kind = static_cast<ApplyStatus>(status);
+    if (kind == ApplyStatus::MouseAbsent) {
+        ShowMessageBox(translateQ("WARNING"),
+                       translateQ("PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"),
+                       this);
+    } else if (kind == ApplyStatus::EncoderRefused || kind == ApplyStatus::SaveFailed) {
+        // The refused field and its value, or the failed save, as the sequence words it.
+        ShowMessageBox(translateQ("WARNING"), QString::fromStdString(message), this);
+    }
+}
+
+bool TZRVCFGMAIN::Apply() {
+    if (FApply->IsRunning())
+        return false;
+    BtnApply->setEnabled(false);
+    const ApplyResult result = FApply->ApplySettings(PointerSettingsBlock, ReportRateChanged != 0);
+    if (!result.written())
+        ShowApplyProblem(static_cast<int>(result.status), result.message);
+    BtnApply->setEnabled(true);
+    return result.written();
+}
+
+void TZRVCFGMAIN::OkClick() {
+    if (FApply->IsRunning())
+        return;
+    BtnOK->setEnabled(false);
+    const ApplyResult result = FApply->ApplySettings(PointerSettingsBlock, ReportRateChanged != 0);
+    if (result.written())
+        Timer2->start();
+    else
+        ShowApplyProblem(static_cast<int>(result.status), result.message);
+    BtnOK->setEnabled(true);
+}
+
+void TZRVCFGMAIN::AskSaveChanges() {
+    if (SettingsChanged == 0)
+        return;
+    const int answer = ShowMessageBox(
+        translateQ("WARNING"),
+        translateQ("THE SETTINGS WAS CHANGED, SAVE THE CURRENT SETTING ANYWAY?"), this);
+    if (answer != ModalResultOK)
+        return;
+    dm_.SaveBackAllProfileSettingInfo();
+    dm_.SaveCurrentProfileInfoToRegistry();
+    dm_.SaveBackAllProfileInfo();
+    dm_.SaveBackAllProfileInfoToFile();
+}
+
+void TZRVCFGMAIN::CancelClick() {
+    AskSaveChanges();
+    CloseWithoutPrompt();
+}
+
+void TZRVCFGMAIN::CloseWithoutPrompt() {
+    FClosingWithoutPrompt = true;
+    close();
+}
+
+void TZRVCFGMAIN::Terminate() {
+    CloseWithoutPrompt();
+    QCoreApplication::quit();
+}
+
+void TZRVCFGMAIN::WriteDpiOfCurrentProfile() {
+    try {
+        FApply->WriteDpiOfProfile(dm_.FCurrentProfileInfo, dm_.FProfileIndex);
+    } catch (const EncoderError& error) {
+        ShowMessageBox(translateQ("WARNING"), QString::fromUtf8(error.what()), this);
+    }
+}
+
+void TZRVCFGMAIN::RestoreClick() {
+    if (ShowConfirmBox(QStringLiteral("RESET THIS PROFILE"),
+                       QStringLiteral("ARE YOU SURE YOU WANT TO RESET THIS PROFILE ?"),
+                       QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."),
+                       this) != ModalResultOK)
+        return;
+    dm_.RestoreCurrentProfileInfoToDefault();
+    RebuildMacroMenu();
+    WriteDpiOfCurrentProfile();
+    RefreshPagesFromAllSettings();
+    SettingsChanged = 1;
+}
+
+void TZRVCFGMAIN::RestoreAllClick() {
+    if (ShowConfirmBox(
+            QStringLiteral("RESET ALL PROFILES"),
+            QStringLiteral(
+                "ARE YOU SURE YOU WANT TO RESET ALL PROFILES BACK TO FACTORY SETTINGS  ?"),
+            QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."),
+            this) != ModalResultOK)
+        return;
+    dm_.RestoreAllProfileInfoToDefault();
+    SwitchProfile(ProfileButtonCount - 1);
+    WriteDpiOfCurrentProfile();
+}
+
+namespace {
+
+QString WithTrailingSeparator(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+int TZRVCFGMAIN::LoadProfileFile() {
+    const QString path =
+        setup_.services.chooseProfileToLoad
+            ? setup_.services.chooseProfileToLoad(WithTrailingSeparator(FProfilePath))
+            : QString();
+    if (path.isEmpty())
+        return ProfileImportCancelled;
+    int result = ProfileImportWrongVersion;
+    try {
+        result = ImportProfileFile(dm_, path.toStdString());
+    } catch (const std::filesystem::filesystem_error& error) {
+        // A file that exists but cannot be read: say so, the profile stays as it was.
+        ShowMessageBox(translateQ("WARNING"), QString::fromUtf8(error.what()), this);
+        return ProfileImportCancelled;
+    }
+    if (result == ProfileImported) {
+        ResolveButtonMacros();
+        RebuildMacroMenu();
+        RefreshPagesFromProfileGroup();
+    } else if (result == ProfileImportWrongVersion) {
+        ShowMessageBox(translateQ("WARNING"), translateQ("GAMING MOUSE PROFILE VERSION INCORRECT!"),
+                       this);
+    }
+    return result;
+}
+
+int TZRVCFGMAIN::SaveProfileFile() {
+    const QString path =
+        setup_.services.chooseProfileToSave
+            ? setup_.services.chooseProfileToSave(WithTrailingSeparator(FProfilePath))
+            : QString();
+    if (path.isEmpty())
+        return ProfileNotExported;
+    int result = ProfileNotExported;
+    try {
+        result = ExportProfileFile(dm_, path.toStdString());
+    } catch (const std::filesystem::filesystem_error& error) {
+        QMessageBox::warning(this, QString(), QString::fromUtf8(error.what()));
+        return ProfileNotExported;
+    }
+    if (result == ProfileNotExported)
+        QMessageBox::warning(this, QString(),
+                             translateQ("No permission to save file!please change directory!"));
+    return result;
+}
+
+void TZRVCFGMAIN::OpenHelp() {
+    const std::string value =
+        HelpFileValue(dm_.FOtherConfig.HelpFile, uiLanguage1->Lang().toStdString());
+    const QUrl target = HelpTarget(setup_.programFolder, value);
+    // An empty or failing target is ignored, as a shell would.
+    if (!target.isEmpty() && setup_.services.openUrl)
+        setup_.services.openUrl(target);
+}
+
+void TZRVCFGMAIN::OpenWebsite() {
+    const QUrl target = QUrl::fromUserInput(lblwebsite->text());
+    if (target.isValid() && setup_.services.openUrl)
+        setup_.services.openUrl(target);
+}
+
+void TZRVCFGMAIN::SelectLanguage(int itemIndex) {
+    const QVariant data = PopBoxLanguage->itemData(itemIndex);
+    if (!data.isValid())
+        return;
+    const int languageIndex = data.toInt();
+    const QString shortId = uiLanguage1->GetLanguageShortIDByIndex(languageIndex);
+    uiLanguage1->SetLang(shortId);
+    if (shortId == QLatin1String("0409"))
+        UIMENUEX1->SetItemFontFamily(QStringLiteral("Verdana"));
+    else if (shortId == QLatin1String("0804") || shortId == QLatin1String("0404"))
+        UIMENUEX1->SetItemFontFamily(QStringLiteral("黑体"));
+    dm_.FAllProfileSettingInfo.CurrentLanguage = static_cast<uint8_t>(languageIndex);
+    dm_.SaveBackAllProfileSettingInfo();
+    ApplyLanguageAndImagePath();
+    LoadSkin(); // the new language may have its own pictures
+    RefreshButtonCaptions();
+    SendToMonitor(MSG_MON_RELOAD_LANGUAGE, languageIndex, 0);
+    SettingsChanged = 1;
+}
+
+// The pages' own refreshes. The button-assignment, DPI, pointer and lighting pages fill
+// their containers and hook in here; until then there is nothing on them to refresh.
+void TZRVCFGMAIN::RefreshButtonCaptions() {}
+void TZRVCFGMAIN::RefreshDpiPage() {}
+void TZRVCFGMAIN::RefreshPointerPage() {}
+void TZRVCFGMAIN::RefreshReportRate() {}
+void TZRVCFGMAIN::RefreshLightingPage() {}
+void TZRVCFGMAIN::RebuildMacroMenu() {}
+void TZRVCFGMAIN::ResolveButtonMacros() {}
+
+} // namespace zrv

@@ -1,0 +1,200 @@
+// Building of the main window's controls. Every control's objectName is its form name, so
+// the language walk, the skin and the tests find it. Texts are the key texts; the language
+// component puts them into the current language.
+#include "config_app/main_window/TZRVCFGMAIN.h"
+
+#include "config_app/main_window/InfoPage.h"
+#include "config_app/skin/SkinGeometry.h"
+#include "config_app/skin/SkinPainter.h"
+#include "config_app/skin/SkinPalette.h"
+#include "config_app/widgets/SkinButton.h"
+#include "config_app/widgets/SkinImage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStackedWidget>
+
+namespace zrv {
+
+namespace {
+
+constexpr int Margin = 24;
+constexpr int PageTop = 100;
+constexpr int ProfileRowTop = 520;
+constexpr int BottomRowTop = 588;
+
+QString Rgb(uint32_t argb) {
+    return QColor::fromRgba(argb).name(QColor::HexRgb);
+}
+
+// The look of the few plain Qt controls on the skinned surface.
+QString WindowStyleSheet() {
+    return QStringLiteral(
+               "QLabel { color: %1; background: transparent; }"
+               "QLabel#LabelTitle { color: %1; font-weight: bold; letter-spacing: 2px; }"
+               "QLabel#LabelVirtual { color: %2; border: 1px solid %2; border-radius: 3px;"
+               " padding: 1px 6px; font-size: 8pt; font-weight: bold; }"
+               "QComboBox#PopBoxLanguage { color: %1; background: %3; border: 1px solid %4;"
+               " border-radius: 3px; padding: 2px 8px; }"
+               "QComboBox#PopBoxLanguage QAbstractItemView { color: %1; background: %3;"
+               " selection-background-color: %5; border: 1px solid %4; }"
+               "QProgressBar#ProgressBarTime { background: %3; border: 1px solid %4;"
+               " border-radius: 3px; }"
+               "QProgressBar#ProgressBarTime::chunk { background: %5; border-radius: 2px; }"
+               "QFrame[infoGroup=\"true\"] { background: %6; border: 1px solid %4;"
+               " border-radius: 6px; }"
+               "QLabel[groupTitle=\"true\"] { color: %2; font-weight: bold; }"
+               "QLabel[muted=\"true\"] { color: %7; }")
+        .arg(Rgb(skin::Text), Rgb(skin::AccentBright), Rgb(skin::PanelRaised), Rgb(skin::Border),
+             Rgb(skin::Accent), Rgb(skin::Panel), Rgb(skin::TextMuted));
+}
+
+} // namespace
+
+TSkinPictureButton* TZRVCFGMAIN::AddButton(const char* name, const char* text, QWidget* parent,
+                                           const QRect& geometry) {
+    auto* button = new TSkinPictureButton(QString::fromUtf8(name), QString::fromUtf8(text), parent);
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void TZRVCFGMAIN::CreateControls() {
+    setObjectName(QStringLiteral("TZRVCFGMAIN"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    setStyleSheet(WindowStyleSheet());
+
+    ImageMain = new TSkinImage(QStringLiteral("ImageMain"), this);
+    ImageMain->setGeometry(0, 0, ClientWidth, ClientHeight);
+    ImageMain->SetBuiltInPainter([](QPainter& painter, const QRectF& rect) {
+        skin::PaintSurface(painter, rect, skin::MainHeaderHeight, skin::MainFooterTop);
+    });
+    // The background takes no clicks of its own, so a press on it drags the window.
+    ImageMain->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    CreateHeader();
+    CreatePages();
+    CreateBottomRow();
+}
+
+void TZRVCFGMAIN::CreateHeader() {
+    LabelTitle = new QLabel(QStringLiteral("ZRV"), this);
+    LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    LabelTitle->setGeometry(Margin, 14, 330, 28);
+    LabelTitle->setFont(QFont(QStringLiteral("Futura Std Medium"), 13, QFont::Bold));
+    LabelTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    LabelVirtual = new QLabel(QStringLiteral("VIRTUAL MOUSE"), this);
+    LabelVirtual->setObjectName(QStringLiteral("LabelVirtual"));
+    LabelVirtual->setGeometry(Margin + 334, 18, 120, 20);
+    LabelVirtual->setAlignment(Qt::AlignCenter);
+    LabelVirtual->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelVirtual->setVisible(setup_.virtualMouse);
+
+    auto* minclose = new QWidget(this);
+    minclose->setObjectName(QStringLiteral("Layoutminclose"));
+    minclose->setGeometry(ClientWidth - 260, 14, 244, 28);
+    PopBoxLanguage = new QComboBox(minclose);
+    PopBoxLanguage->setObjectName(QStringLiteral("PopBoxLanguage"));
+    PopBoxLanguage->setGeometry(0, 2, 140, 24);
+    PopBoxLanguage->setEditable(false);
+    PopBoxLanguage->installEventFilter(this);
+    const int buttonTop = 2;
+    BtnHelp = AddButton("BtnHelp", "", minclose, QRect(160, buttonTop, 24, 24));
+    BtnHelp->SetKind(skin::ButtonKind::Help);
+    BtnHelp->setToolTip(QStringLiteral("HELP"));
+    BTNMIN = AddButton("BTNMIN", "", minclose, QRect(190, buttonTop, 24, 24));
+    BTNMIN->SetKind(skin::ButtonKind::Minimise);
+    BtnClose = AddButton("BtnClose", "", minclose, QRect(220, buttonTop, 24, 24));
+    BtnClose->SetKind(skin::ButtonKind::Close);
+}
+
+void TZRVCFGMAIN::CreatePages() {
+    static constexpr const char* TabNames[PageCount] = {"BtnMainConfig", "BtnCPI", "BtnColor",
+                                                        "BtnInfo"};
+    static constexpr const char* TabTexts[PageCount] = {"GENERAL", "DPI", "LIGHT", "INFO"};
+    static constexpr const char* PageNames[PageCount] = {"Layout1", "Layout2", "Layout3",
+                                                         "LayoutInfo"};
+    const QFont tabFont(QStringLiteral("Futura Std Medium"), 11, QFont::Bold);
+    for (int i = 0; i < PageCount; ++i) {
+        const QRect geometry(Margin + i * (skin::TabButtonSize.width + 6), 62,
+                             skin::TabButtonSize.width, skin::TabButtonSize.height);
+        TabButtons[i] = AddButton(TabNames[i], TabTexts[i], this, geometry);
+        TabButtons[i]->SetKind(skin::ButtonKind::Tab);
+        TabButtons[i]->SetStaysPressed(true);
+        TabButtons[i]->setProperty("tag", i);
+        TabButtons[i]->setFont(tabFont);
+    }
+
+    TabControlMain = new QStackedWidget(this);
+    TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
+    TabControlMain->setGeometry(Margin - 8, PageTop, ClientWidth - 2 * (Margin - 8),
+                                ProfileRowTop - PageTop - 10);
+    for (int i = 0; i < PageCount; ++i) {
+        Pages[i] = new QWidget(TabControlMain);
+        Pages[i]->setObjectName(QString::fromUtf8(PageNames[i]));
+        TabControlMain->addWidget(Pages[i]);
+    }
+    CreateInfoPage(Pages[3]);
+}
+
+void TZRVCFGMAIN::CreateInfoPage(QWidget* page) {
+    const InfoPageControls controls = BuildInfoPage(*page);
+    lblwebsite = controls.lblwebsite;
+    BSBTNOPENMANUAL = controls.BSBTNOPENMANUAL;
+    BSBTNOPENWEBSITE = controls.BSBTNOPENWEBSITE;
+}
+
+void TZRVCFGMAIN::CreateBottomRow() {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("RectButton"));
+    row->setGeometry(0, ProfileRowTop, ClientWidth, ClientHeight - ProfileRowTop);
+
+    const QFont profileFont(QStringLiteral("Futura Std Medium"), 10, QFont::Bold, true);
+    static constexpr const char* ProfileNames[ProfileButtonCount] = {
+        "BtnProfile1", "BtnProfile2", "BtnProfile3", "BtnProfile4", "BtnProfile5"};
+    static constexpr const char* ProfileTexts[ProfileButtonCount] = {
+        "PROFILE1", "PROFILE2", "PROFILE3", "PROFILE4", "PROFILE5"};
+    const int profileWidth = skin::ProfileButtonSize.width;
+    for (int i = 0; i < ProfileButtonCount; ++i) {
+        BtnProfiles[i] = AddButton(ProfileNames[i], ProfileTexts[i], row,
+                                   QRect(Margin + i * (profileWidth + 8), 0, profileWidth,
+                                         skin::ProfileButtonSize.height));
+        BtnProfiles[i]->SetKind(skin::ButtonKind::Profile);
+        BtnProfiles[i]->SetStaysPressed(true);
+        BtnProfiles[i]->setProperty("tag", i);
+        BtnProfiles[i]->setFont(profileFont);
+    }
+    const int okWidth = skin::OkButtonSize.width;
+    const int okHeight = skin::OkButtonSize.height;
+    BtnRestoreall = AddButton("BtnRestoreall", "RESET ALL", row,
+                              QRect(ClientWidth - Margin - okWidth, 0, okWidth, okHeight));
+
+    ProgressBarTime = new QProgressBar(row);
+    ProgressBarTime->setObjectName(QStringLiteral("ProgressBarTime"));
+    ProgressBarTime->setRange(0, 100);
+    ProgressBarTime->setValue(0);
+    ProgressBarTime->setTextVisible(false);
+    ProgressBarTime->setGeometry(Margin, 38, ClientWidth - 2 * Margin, 6);
+    ProgressBarTime->hide();
+
+    const int bottom = BottomRowTop - ProfileRowTop;
+    const int step = okWidth + 10;
+    BtnRestor = AddButton("BtnRestor", "RESTORE", row, QRect(Margin, bottom, okWidth, okHeight));
+    BtnLoad =
+        AddButton("BtnLoad", "LOAD FILE", row, QRect(Margin + step, bottom, okWidth, okHeight));
+    BtnSave =
+        AddButton("BtnSave", "SAVE AS", row, QRect(Margin + 2 * step, bottom, okWidth, okHeight));
+    const int right = ClientWidth - Margin - okWidth;
+    BtnOK = AddButton("BtnOK", "OK", row, QRect(right, bottom, okWidth, okHeight));
+    BtnCancel =
+        AddButton("BtnCancel", "CANCEL", row, QRect(right - step, bottom, okWidth, okHeight));
+    BtnApply =
+        AddButton("BtnApply", "APPLY", row, QRect(right - 2 * step, bottom, okWidth, okHeight));
+}
+
+} // namespace zrv

@@ -1,0 +1,203 @@
+// TZRVCFGMAIN, zrvcfg's main window: borderless, skinned, four pages behind four tab
+// buttons, the bottom row that writes, restores, loads and saves profiles, and the window
+// buttons. It edits the current profile of TDM in place, writes to the mouse through
+// uiHIDData1 and the apply sequence, and exchanges messages with zrvmon over the bus.
+#pragma once
+
+#include "config_app/main_window/MainWindowServices.h"
+#include "config_app/widgets/CommandSetting.h"
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+
+namespace zrv {
+
+class ApplySequence;
+class MessageBus;
+class PointerSettingsWorker;
+class ProgressDisplay;
+class TDM;
+class TSkinImage;
+class TSkinPictureButton;
+class TuiHIDData;
+class TuiHIDEvent;
+class TuiLanguage;
+class TuiMacroSetClass;
+class TuiMenuEx;
+
+// Where the window finds its installation data and its mouse.
+struct MainWindowSetup {
+    QString programFolder;            // config.ini's folder: images/, help/, zrvmon
+    std::filesystem::path configFile; // read for the mouse's identifier list
+    MainWindowServices services;      // dialogs, desktop, program start
+    bool virtualMouse = false;        // the virtual transport is in use (shown in the title)
+    std::shared_ptr<PointerSettingsWorker> pointerWorker; // may be null: pointer left alone
+};
+
+// The setup of a real session: the program folder, config.ini, Qt's dialogs, the desktop.
+MainWindowSetup DefaultMainWindowSetup();
+
+class TZRVCFGMAIN : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 801;
+    static constexpr int ClientHeight = 638;
+    static constexpr int PageCount = 4;
+    static constexpr int ProfileButtonCount = 5;
+
+    TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidget* parent = nullptr);
+    ~TZRVCFGMAIN() override;
+
+    // A message from zrvmon; the result goes back to a waiting sender.
+    int64_t HandleMessage(uint32_t message, int64_t wParam, int64_t lParam);
+
+    // The window's own actions, as their buttons run them.
+    void ShowTab(int n);
+    void SwitchProfile(int p);
+    bool Apply();
+    void OkClick();
+    void CancelClick();
+    void RestoreClick();
+    void RestoreAllClick();
+    int LoadProfileFile(); // 1 imported, 2 cancelled, 3 wrong version
+    int SaveProfileFile(); // 1 written, 0 not written
+    void OpenHelp();
+    void OpenWebsite();
+    void SelectLanguage(int itemIndex);
+    // Ends the program without the save prompt (MSG_CFG_TERMINATE).
+    void Terminate();
+
+    int CurrentTab() const;
+    const QString& ProfilePath() const { return FProfilePath; }
+    QString ImageBaseFolder() const { return FImageBaseFolder; }
+    TuiMacroSetClass& MacroSet() { return *FMacroSetClass; }
+    TuiHIDData& HidData() { return *uiHIDData1; }
+    TuiLanguage& Language() { return *uiLanguage1; }
+    TuiMenuEx& AssignmentMenu() { return *UIMENUEX1; }
+    ProgressDisplay& Progress() { return *FProgress; }
+    QTimer& CloseTimer() { return *Timer2; }
+
+    // The data command registry and the hooks the pages fill in (each command refreshes
+    // one page from the current profile).
+    TuiCommandSetting uiCommandSetting1;
+
+signals:
+    // After the whole window has been painted for the first time.
+    void FirstPainted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building (MainWindowLayout.cpp).
+    void CreateControls();
+    void CreateHeader();
+    void CreatePages();
+    void CreateInfoPage(QWidget* page);
+    void CreateBottomRow();
+    TSkinPictureButton* AddButton(const char* name, const char* text, QWidget* parent,
+                                  const QRect& geometry);
+    void ConnectControls();
+
+    // Start-up and look (TZRVCFGMAIN.cpp, MainWindowSkin.cpp).
+    void InitMainWindow();
+    void RegisterCommands();
+    void FillLanguageBox();
+    void SelectLanguageEntry(int languageIndex);
+    void ApplyLanguageAndImagePath();
+    void LoadSkin();
+    void UpdateTitle();
+    void FormShow();
+    void PlaceOnScreen();
+    void OnLanguageChanged(const QString& shortId);
+
+    // Actions (MainWindowActions.cpp).
+    void AskSaveChanges();
+    void CloseWithoutPrompt();
+    void WriteDpiOfCurrentProfile();
+    void RefreshPagesFromAllSettings();
+    void RefreshPagesFromProfileGroup();
+    void SendToMonitor(uint32_t message, int64_t wParam, int64_t lParam);
+    void ShowApplyProblem(int status, const std::string& message);
+    void PressProfileButton(int index);
+
+    // Page refreshes run by the command registry. The pages' own contents fill these in.
+    void RefreshButtonCaptions();
+    void RefreshDpiPage();
+    void RefreshPointerPage();
+    void RefreshReportRate();
+    void RefreshLightingPage();
+    void RebuildMacroMenu();
+    void ResolveButtonMacros();
+
+    TDM& dm_;
+    MessageBus& bus_;
+    MainWindowSetup setup_;
+
+public:
+    // Form fields, in the order of the form.
+    int FSelectedButtonIndex = -1;
+    int FCurrentMacro = 0;
+    QString FProfilePath;
+    std::unique_ptr<TuiMacroSetClass> FMacroSetClass;
+
+    // Controls (objectName = the form name).
+    TSkinImage* ImageMain = nullptr;
+    QStackedWidget* TabControlMain = nullptr;
+    TSkinPictureButton* TabButtons[PageCount] = {};
+    QWidget* Pages[PageCount] = {};
+    TSkinPictureButton* BtnApply = nullptr;
+    TSkinPictureButton* BtnCancel = nullptr;
+    TSkinPictureButton* BtnOK = nullptr;
+    TSkinPictureButton* BtnRestor = nullptr;
+    TSkinPictureButton* BtnLoad = nullptr;
+    TSkinPictureButton* BtnSave = nullptr;
+    TSkinPictureButton* BtnProfiles[ProfileButtonCount] = {};
+    TSkinPictureButton* BtnRestoreall = nullptr;
+    QProgressBar* ProgressBarTime = nullptr;
+    TSkinPictureButton* BtnClose = nullptr;
+    TSkinPictureButton* BtnHelp = nullptr;
+    TSkinPictureButton* BTNMIN = nullptr;
+    QComboBox* PopBoxLanguage = nullptr;
+    QLabel* LabelTitle = nullptr;
+    QLabel* LabelVirtual = nullptr;
+    QLabel* lblwebsite = nullptr;
+    TSkinPictureButton* BSBTNOPENMANUAL = nullptr;
+    TSkinPictureButton* BSBTNOPENWEBSITE = nullptr;
+
+private:
+    std::unique_ptr<TuiHIDData> uiHIDData1;
+    std::unique_ptr<TuiHIDEvent> uiHIDEvent1;
+    std::unique_ptr<ApplySequence> FApply;
+    TuiLanguage* uiLanguage1 = nullptr;
+    TuiMenuEx* UIMENUEX1 = nullptr;
+    ProgressDisplay* FProgress = nullptr;
+    QTimer* Timer2 = nullptr;
+    QString FImageBaseFolder;
+    QPoint FDragOffset;
+    bool FDragging = false;
+    bool FFirstPaintReported = false;
+    bool FClosingWithoutPrompt = false;
+    bool FLanguageBoxDetached = false;
+};
+
+} // namespace zrv
