@@ -30,25 +30,42 @@ TranslationSource ShippedSource() {
     return source;
 }
 
-std::string Unescape(const std::string& literal) {
-    std::string text;
-    for (size_t i = 0; i < literal.size(); ++i) {
-        if (literal[i] == '\\' && i + 1 < literal.size())
-            ++i;
-        text += literal[i];
-    }
-    return text;
-}
-
 struct KeyUse {
     std::string key;
     std::string where;
 };
 
-// translate("..."), translateQ("..."), translateQ(QStringLiteral("...")), with u/u8 prefixes.
+// The string literals among the arguments of the call whose '(' is at `open`:
+// translateQ(on ? "ON" : "OFF") gives both texts. Character literals and escapes are skipped.
+std::vector<std::string> LiteralsOfCall(const std::string& text, size_t open) {
+    std::vector<std::string> literals;
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0)
+                break;
+        } else if (c == '"' || c == '\'') {
+            std::string literal;
+            for (++i; i < text.size() && text[i] != c; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size())
+                    ++i;
+                literal += text[i];
+            }
+            if (c == '"')
+                literals.push_back(literal);
+        } else if (c == ';') {
+            break; // not a call after all
+        }
+    }
+    return literals;
+}
+
+// Every literal passed to translate() or translateQ() in the sources of the programs.
 std::vector<KeyUse> KeyTextsInCode() {
-    static const std::regex call(
-        R"re(\btranslateQ?\s*\(\s*(?:QStringLiteral\s*\(\s*)?(?:u8|u)?"((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex call(R"(\btranslateQ?\s*\()");
     std::vector<KeyUse> uses;
     for (const char* folder : {"src", "tools"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(
@@ -58,8 +75,11 @@ std::vector<KeyUse> KeyTextsInCode() {
                 continue;
             std::string text = ReadText(entry.path());
             for (std::sregex_iterator match(text.begin(), text.end(), call), end; match != end;
-                 ++match)
-                uses.push_back({Unescape((*match)[1].str()), entry.path().string()});
+                 ++match) {
+                size_t open = static_cast<size_t>(match->position() + match->length() - 1);
+                for (auto& literal : LiteralsOfCall(text, open))
+                    uses.push_back({literal, entry.path().string()});
+            }
         }
     }
     return uses;
