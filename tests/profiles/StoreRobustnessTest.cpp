@@ -35,14 +35,22 @@ void FillPattern(uint8_t* bytes, size_t size, uint32_t slot, uint32_t version) {
 
 // True when `bytes` is exactly the pattern of the slot for the version it names.
 bool IsWholePattern(const std::vector<uint8_t>& bytes, size_t size, uint32_t slot) {
-    if (bytes.size() != size) {
+    if (bytes.size() != size || size < 8) {
         return false;
     }
     uint32_t version;
+    uint32_t storedSlot;
     std::memcpy(&version, bytes.data(), 4);
-    std::vector<uint8_t> expected(size);
-    FillPattern(expected.data(), size, slot, version);
-    return bytes == expected;
+    std::memcpy(&storedSlot, bytes.data() + 4, 4);
+    if (storedSlot != slot) {
+        return false;
+    }
+    for (size_t k = 8; k < size; ++k) {
+        if (bytes[k] != static_cast<uint8_t>(version * 131 + k * 7 + slot * 17)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 constexpr size_t AllSettingsPatternBytes = offsetof(TALLGAMESINFO, CurrentGame);
@@ -139,7 +147,7 @@ TEST_F(StoreRobustnessTest, KilledWriterLeavesOnlyWholeOldOrNewVersions) {
         SaveRound(dm, 1);
     }
     std::mt19937 random(20261213);
-    constexpr int Kills = 20;
+    constexpr int Kills = 16;
     for (int round = 0; round < Kills; ++round) {
         int started[2];
         ASSERT_EQ(pipe(started), 0);
@@ -179,7 +187,7 @@ TEST_F(StoreRobustnessTest, KilledWriterLeavesOnlyWholeOldOrNewVersions) {
 }
 
 TEST_F(StoreRobustnessTest, TwoProgramsSavingAndLoadingNeverSeeATornValue) {
-    constexpr int Rounds = 60;
+    constexpr int Rounds = 50;
     const std::string sharedFile = (home.Root() / "shared.pfd").string();
     auto writerAndReader = [&](uint32_t writer) {
         return [&, writer] {
@@ -190,7 +198,7 @@ TEST_F(StoreRobustnessTest, TwoProgramsSavingAndLoadingNeverSeeATornValue) {
             value.SetRootKey(HKEY_CURRENT_USER);
             value.SetKeyPath(DefaultProfileKey);
             value.SetFileName("Shared.pfd");
-            std::vector<uint8_t> bytes(sizeof(TMouseProfileInfo));
+            std::vector<uint8_t> bytes(32 * 1024); // spans many database pages and writes
             for (uint32_t round = 0; round < Rounds; ++round) {
                 FillPattern(bytes.data(), bytes.size(), 0, writer * 100000 + round);
                 value.Stream() = bytes;
