@@ -209,8 +209,7 @@ bool TDM::SwitchToProfileGroup(int AProfileGroupIndex) {
         return false;
     }
     FProfileSettingGroup.CurrentProfileGroup = AProfileGroupIndex;
-    FProfileGroupIndex = AProfileGroupIndex;
-    FProfileIndex = FProfileSettingGroup.ProfileIndexOfProfileGroup[AProfileGroupIndex];
+    AdoptGroupSelection();
     SwitchToProfile(FProfileIndex);
     return true;
 }

@@ -187,6 +187,10 @@ TEST_F(TDMTest, StoredGroupOutsideTheTwoGroupsMeansGroupZero) {
     auto dm = Start();
     EXPECT_EQ(dm->FProfileGroupIndex, 0);
     EXPECT_EQ(dm->FProfileIndex, 0);
+    // A group entry naming no profile selects the first one.
+    dm->FProfileSettingGroup.ProfileIndexOfProfileGroup[1] = 12;
+    EXPECT_TRUE(dm->SwitchToProfileGroup(1));
+    EXPECT_EQ(dm->FProfileIndex, 0);
 }
 
 TEST_F(TDMTest, ShortStoredProfileFillsOnlyTheFrontOfTheRecord) {
