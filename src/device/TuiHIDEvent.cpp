@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <string_view>
 
 namespace zrv {
 
@@ -23,8 +24,9 @@ public:
         startTimer_.start();
         reopenTimer_.setInterval(1000);
         QObject::connect(&reopenTimer_, &QTimer::timeout, &context_, [this] { Reopen(); });
-        OpenSource();
-        if (!source_) {
+        // The virtual mouse's server may start later; a udev monitor that cannot be opened
+        // will not open later either, so only the former is retried.
+        if (!OpenSource() && std::string_view(transport_->Name()) == "virtual") {
             reopenTimer_.start();
         }
         // The device tree is reported as changed once, shortly after creation.

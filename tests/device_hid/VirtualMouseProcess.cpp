@@ -98,6 +98,29 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     return WaitFor(pid);
 }
 
+BackgroundProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& extraEnvironment) {
+    BackgroundProgram started;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return started;
+    }
+    started.Pid = Spawn(program, args, extraEnvironment, pipeFds[1]);
+    ::close(pipeFds[1]);
+    started.Output = pipeFds[0];
+    return started;
+}
+
+int WaitForProgram(BackgroundProgram& program) {
+    if (program.Output >= 0) {
+        ::close(program.Output);
+        program.Output = -1;
+    }
+    const int status = program.Pid > 0 ? WaitFor(program.Pid) : -1;
+    program.Pid = -1;
+    return status;
+}
+
 VirtualMouseProcess::VirtualMouseProcess(std::filesystem::path stateFile) {
     char pattern[] = "/tmp/zrv-vmouse-test-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {

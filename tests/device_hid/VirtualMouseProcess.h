@@ -36,6 +36,16 @@ private:
     bool started_ = false;
 };
 
+// A program running in the background with its standard output on a pipe.
+struct BackgroundProgram {
+    pid_t Pid = -1;
+    int Output = -1; // read end
+};
+BackgroundProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& extraEnvironment);
+// Waits for the program to end and closes its pipe; returns the exit status.
+int WaitForProgram(BackgroundProgram& program);
+
 // Runs a program with arguments and an extra environment entry; returns the exit status.
 int RunProgram(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnvironment, std::string* output);
