@@ -1,0 +1,98 @@
+// zrvctl apply on the test's own store against the virtual mouse: what it writes, what it
+// prints and its exit status with and without a mouse.
+#include "ApplyFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zrv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Write(uint32_t address, uint32_t length) {
+    return "write " + std::to_string(address) + " " + std::to_string(length);
+}
+
+class ZrvctlApply : public ApplyTest {
+protected:
+    void SetUp() override {
+        ApplyTest::SetUp();
+        // Neither the developer's desktop nor a running zrvmon may be touched.
+        setenv("ZRV_POINTER_BACKEND", "none", 1);
+        setenv("XDG_RUNTIME_DIR", home_->Root().c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("ZRV_POINTER_BACKEND");
+        ApplyTest::TearDown();
+    }
+
+    ProgramResult Zrvctl(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{BuiltProgram("zrvctl"), "apply"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv);
+    }
+};
+
+TEST_F(ZrvctlApply, AllWritesEveryProfileAndPrintsIt) {
+    const ProgramResult result = Zrvctl({"--all"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const Lines log = Log();
+    for (int p = 0; p < ProfileCount; ++p) {
+        const auto buttons = std::find(log.begin(), log.end(), Write(p * 256 + 144, 77));
+        ASSERT_NE(buttons, log.end()) << p;
+        EXPECT_EQ(Lines(buttons, buttons + 4),
+                  (Lines{Write(p * 256 + 144, 77), Write(p * 256 + 241, 10),
+                         Write(p * 256 + 79, 42), Write(72 + p, 1)}));
+        EXPECT_NE(result.out.find("buttons of profile " + std::to_string(p)), std::string::npos);
+    }
+    EXPECT_EQ(log.back(), "notify 1 0");
+    EXPECT_NE(result.out.find("update-mark 1"), std::string::npos) << result.out;
+}
+
+TEST_F(ZrvctlApply, WithoutAllOnlyTheFixedPartIsDue) {
+    const ProgramResult result = Zrvctl({});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    for (const auto& line : Log()) {
+        EXPECT_EQ(line.find(" 77"), std::string::npos) << "no button table expected: " << line;
+    }
+    EXPECT_EQ(Log().back(), "notify 1 0");
+}
+
+TEST_F(ZrvctlApply, NoMouseWarnsSavesAndExitsTwo) {
+    ASSERT_EQ(Control({"unplug"}).exitStatus, 0);
+    const ProgramResult result = Zrvctl({"--all"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(Log().empty());
+    RegistryStore store(home_->Database());
+    EXPECT_TRUE(
+        store.ReadValue(HKEY_CURRENT_USER, zrv::testing::DefaultProfileKey, "ZRVProfile1.pfd"));
+}
+
+TEST_F(ZrvctlApply, RefusedValueIsNamedAndNothingFollows) {
+    EditProfile(2, [](TMouseProfileInfo& profile) { profile.ConfigInfo.CPILevel = 300; });
+    dm_->SaveBackAllProfileInfoToRegistry();
+    const ProgramResult result = Zrvctl({"--all"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("CPILevel"), std::string::npos) << result.err;
+    const Lines log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), Write(2 * 256 + 144, 77)), 0);
+    EXPECT_EQ(log.back(), Write(72 + 1, 1)) << "profile 1 was the last one written";
+}
+
+TEST_F(ZrvctlApply, BadArgumentsAreRefused) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--everything"}, std::vector<std::string>{"3"}}) {
+        const ProgramResult result = Zrvctl(args);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_FALSE(result.err.empty());
+    }
+    EXPECT_EQ(Zrvctl({"--help"}).exitStatus, 0);
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
+} // namespace zrv::test
