@@ -2,6 +2,13 @@
 // prints and its exit status with and without a mouse.
 #include "ApplyFixture.h"
 
+#include "common/Messages.h"
+#include "platform/MessageBus.h"
+
+#include <QCoreApplication>
+
+#include <future>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -24,6 +31,7 @@ protected:
     }
     void TearDown() override {
         unsetenv("ZRV_POINTER_BACKEND");
+        unsetenv("XDG_RUNTIME_DIR");
         ApplyTest::TearDown();
     }
 
@@ -81,6 +89,29 @@ TEST_F(ZrvctlApply, RefusedValueIsNamedAndNothingFollows) {
     const Lines log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), Write(2 * 256 + 144, 77)), 0);
     EXPECT_EQ(log.back(), Write(72 + 1, 1)) << "profile 1 was the last one written";
+}
+
+TEST_F(ZrvctlApply, RunningMonitorIsToldToReloadWithTheCurrentProfile) {
+    ASSERT_TRUE(dm_->SwitchToProfile(3));
+    dm_->SaveBackAllProfileSettingInfo();
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    MessageBus monitor(MonitorWindowClass);
+    std::vector<MonitorMessage> received;
+    monitor.setHandler([&](uint32_t message, int64_t wParam, int64_t lParam) -> int64_t {
+        received.push_back({message, wParam, lParam});
+        return 0;
+    });
+    ASSERT_TRUE(monitor.listen());
+
+    auto run = std::async(std::launch::async, [this] { return Zrvctl({}); });
+    while (run.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(run.get().exitStatus, 0);
+    EXPECT_EQ(received, (std::vector<MonitorMessage>{{MSG_MON_RELOAD_PROFILES, 1, 3}}));
 }
 
 TEST_F(ZrvctlApply, BadArgumentsAreRefused) {
