@@ -111,6 +111,12 @@ ApplyResult ApplySequence::ApplySettings(const TPointerSettingsBlock& pointer,
         result.refusedValue = refusal.value();
         result.message = refusal.what();
         return result;
+    } catch (const std::exception& failure) {
+        // Storing the level read back is the one save inside the device part.
+        DebugLog("apply: stopped, %s", failure.what());
+        result.status = ApplyStatus::SaveFailed;
+        result.message = failure.what();
+        return result;
     }
     result.status = ApplyStatus::Written;
     return result;

@@ -41,7 +41,8 @@ enum class ApplyStatus {
     Written,        // the device part ran to its end (individual write results are in steps)
     MouseAbsent,    // saved, pointer settings started, nothing sent: show the warning
     EncoderRefused, // a value could not be encoded; nothing was sent after that point
-    SaveFailed,     // a profile or the macro database could not be saved; nothing was sent
+    SaveFailed,     // a save failed (the macro database, usually before anything was sent);
+                    // the sequence ended there
     Busy,           // another sequence of this object is running; nothing was done
 };
 

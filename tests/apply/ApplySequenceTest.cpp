@@ -244,6 +244,20 @@ TEST_F(ApplyWithoutMouse, SavesAndSetsPointerButSendsNothing) {
     EXPECT_EQ(again.profilesWritten, std::vector<int>{0});
 }
 
+TEST_F(ApplyWithoutMouse, UnwritableMacroDatabaseEndsBeforeTheMouse) {
+    // A folder where the database file should be: the save cannot replace it.
+    const std::string database = dm_->GetPersonalDocumentMacroDatabasePath();
+    std::filesystem::remove(database);
+    std::filesystem::create_directories(std::filesystem::path(database) / "blocked");
+
+    const ApplyResult result = apply_->ApplySettings(SomePointer, false);
+    EXPECT_EQ(result.status, ApplyStatus::SaveFailed);
+    EXPECT_FALSE(result.message.empty());
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(apply_->IsRunning());
+}
+
 using ApplyRefusal = ApplyTest;
 
 TEST_F(ApplyRefusal, EncoderRefusalEndsTheSequenceWithItsField) {
