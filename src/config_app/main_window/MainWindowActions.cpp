@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 

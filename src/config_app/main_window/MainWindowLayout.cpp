@@ -84,13 +84,13 @@ void TZRVCFGMAIN::CreateControls() {
 void TZRVCFGMAIN::CreateHeader() {
     LabelTitle = new QLabel(QStringLiteral("ZRV"), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
-    LabelTitle->setGeometry(Margin, 14, 330, 28);
+    LabelTitle->setGeometry(Margin + 40, 14, 300, 28);
     LabelTitle->setFont(QFont(QStringLiteral("Futura Std Medium"), 13, QFont::Bold));
     LabelTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     LabelVirtual = new QLabel(QStringLiteral("VIRTUAL MOUSE"), this);
     LabelVirtual->setObjectName(QStringLiteral("LabelVirtual"));
-    LabelVirtual->setGeometry(Margin + 334, 18, 120, 20);
+    LabelVirtual->setGeometry(Margin + 340, 18, 120, 20);
     LabelVirtual->setAlignment(Qt::AlignCenter);
     LabelVirtual->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelVirtual->setVisible(setup_.virtualMouse);

@@ -99,11 +99,14 @@ void PaintWindowSymbol(QPainter& painter, const QRectF& r, ButtonKind kind, Butt
         painter.drawLine(s.topLeft(), s.bottomRight());
         painter.drawLine(s.topRight(), s.bottomLeft());
     } else {
-        // A question mark from an arc, a short stem and a dot.
-        const QRectF arc(s.left(), s.top(), s.width(), s.height() * 0.55);
-        painter.drawArc(arc, 180 * 16, -270 * 16);
-        const QPointF stemTop(s.center().x(), arc.bottom());
-        painter.drawLine(stemTop, QPointF(stemTop.x(), s.bottom() - s.height() * 0.22));
+        // A question mark: a hook over the top ending in a short stem, and a dot.
+        const QRectF arc(s.left() + s.width() * 0.1, s.top(), s.width() * 0.8, s.height() * 0.5);
+        QPainterPath hook;
+        hook.arcMoveTo(arc, 160);
+        hook.arcTo(arc, 160, -225);
+        hook.lineTo(QPointF(s.center().x(), s.top() + s.height() * 0.62));
+        hook.lineTo(QPointF(s.center().x(), s.top() + s.height() * 0.72));
+        painter.drawPath(hook);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
         painter.drawEllipse(QPointF(s.center().x(), s.bottom()), pen.widthF() * 0.6,
