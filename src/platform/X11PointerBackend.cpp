@@ -7,9 +7,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace zrv {
 
@@ -36,19 +39,77 @@ bool HasXInput2(Display* display) {
     return XIQueryVersion(display, &major, &minor) == Success;
 }
 
-// Whether the device carries the property with 32-bit values of the given type.
-bool DeviceHasProperty(Display* display, int deviceId, Atom property, Atom type) {
-    Atom actualType = None;
-    int actualFormat = 0;
+// A device property as stored: its type, item size and items. XI2 hands 32-bit items over
+// as 32-bit words (unlike the core protocol's longs).
+struct DeviceProperty {
+    Atom type = None;
+    int format = 0;
+    std::vector<unsigned char> bytes;
     unsigned long items = 0;
+};
+
+bool ReadDeviceProperty(Display* display, int deviceId, Atom property, DeviceProperty& out) {
     unsigned long bytesAfter = 0;
     unsigned char* data = nullptr;
-    const Status status = XIGetProperty(display, deviceId, property, 0, 1, False, AnyPropertyType,
-                                        &actualType, &actualFormat, &items, &bytesAfter, &data);
+    const Status status = XIGetProperty(display, deviceId, property, 0, 16, False, AnyPropertyType,
+                                        &out.type, &out.format, &out.items, &bytesAfter, &data);
+    if (status == Success && data && out.format > 0) {
+        out.bytes.assign(data, data + out.items * static_cast<unsigned long>(out.format / 8));
+    }
     if (data) {
         XFree(data);
     }
-    return status == Success && actualType == type && actualFormat == 32 && items >= 1;
+    return status == Success && out.type != None && !out.bytes.empty();
+}
+
+// Calls `change` for every pointer device (not the virtual master) that carries `name`;
+// `change` edits the property and says whether to write it back. Returns how many were
+// written, or -1 when the server knows no such property at all.
+int ChangeOnEveryPointer(Display* display, const char* name,
+                         const std::function<bool(DeviceProperty&)>& change) {
+    if (!HasXInput2(display)) {
+        return -1;
+    }
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None) {
+        return -1; // no driver in this server has it (no libinput)
+    }
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        DeviceProperty value;
+        if (devices[i].use != XISlavePointer ||
+            !ReadDeviceProperty(display, devices[i].deviceid, property, value) || !change(value)) {
+            continue;
+        }
+        XIChangeProperty(display, devices[i].deviceid, property, value.type, value.format,
+                         XIPropModeReplace, value.bytes.data(), static_cast<int>(value.items));
+        DebugLog("pointer: %s changed on %s", name, devices[i].name);
+        ++written;
+    }
+    XIFreeDeviceInfo(devices);
+    XSync(display, False);
+    return written;
+}
+
+// libinput's profile switches: item 0 adaptive, item 1 flat (item 2, custom, stays off).
+bool SelectAccelProfile(DeviceProperty& value, bool flat) {
+    if (value.format != 8 || value.items < 2) {
+        return false;
+    }
+    std::fill(value.bytes.begin(), value.bytes.end(), 0);
+    value.bytes[flat ? 1 : 0] = 1;
+    return true;
+}
+
+bool SetAccelSpeed(DeviceProperty& value, Atom floatType, float speed) {
+    if (value.type != floatType || value.format != 32 || value.items < 1) {
+        return false;
+    }
+    static_assert(sizeof(float) == sizeof(int32_t));
+    std::memcpy(value.bytes.data(), &speed, sizeof speed);
+    return true;
 }
 
 } // namespace
@@ -69,8 +130,13 @@ PointerSettingResult X11PointerBackend::SetAcceleration(int level) {
     if (!display) {
         return PointerSettingResult::Failed;
     }
+    // The core control serves pointers of the older drivers; libinput pointers ignore it and
+    // take their profile instead.
     XChangePointerControl(display.get(), True, True, acceleration->numerator,
                           acceleration->denominator, acceleration->threshold);
+    const bool flat = IsFlatProfileLevel(level);
+    ChangeOnEveryPointer(display.get(), "libinput Accel Profile Enabled",
+                         [flat](DeviceProperty& value) { return SelectAccelProfile(value, flat); });
     XSync(display.get(), False);
     return PointerSettingResult::Done;
 }
@@ -80,36 +146,17 @@ PointerSettingResult X11PointerBackend::SetSpeed(int speed) {
     if (!display) {
         return PointerSettingResult::Failed;
     }
-    if (!HasXInput2(display.get())) {
-        return PointerSettingResult::Unsupported;
-    }
-    const Atom speedProperty = XInternAtom(display.get(), "libinput Accel Speed", True);
     const Atom floatType = XInternAtom(display.get(), "FLOAT", True);
-    if (speedProperty == None || floatType == None) {
-        return PointerSettingResult::Unsupported; // no libinput driver in this server
-    }
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(display.get(), XIAllDevices, &count);
-    int changed = 0;
-    for (int i = 0; i < count; ++i) {
-        const XIDeviceInfo& device = devices[i];
-        if (device.use != XISlavePointer ||
-            !DeviceHasProperty(display.get(), device.deviceid, speedProperty, floatType)) {
-            continue;
-        }
-        float value = static_cast<float>(LibinputSpeedOf(speed));
-        // XI2 carries 32-bit items as 32-bit words (unlike the core protocol's longs).
-        int32_t word = 0;
-        static_assert(sizeof(float) == sizeof(int32_t));
-        std::memcpy(&word, &value, sizeof value);
-        XIChangeProperty(display.get(), device.deviceid, speedProperty, floatType, 32,
-                         XIPropModeReplace, reinterpret_cast<unsigned char*>(&word), 1);
-        DebugLog("pointer: accel speed %.2f on %s", value, device.name);
-        ++changed;
-    }
-    XIFreeDeviceInfo(devices);
-    XSync(display.get(), False);
-    return changed > 0 ? PointerSettingResult::Done : PointerSettingResult::Unsupported;
+    const auto value = static_cast<float>(LibinputSpeedOf(speed));
+    const int written =
+        floatType == None
+            ? -1
+            : ChangeOnEveryPointer(display.get(), "libinput Accel Speed",
+                                   [&](DeviceProperty& property) {
+                                       return SetAccelSpeed(property, floatType, value);
+                                   });
+    // Only libinput pointers have a speed of their own.
+    return written > 0 ? PointerSettingResult::Done : PointerSettingResult::Unsupported;
 }
 
 PointerSettingResult X11PointerBackend::SetWheelLines(int) {

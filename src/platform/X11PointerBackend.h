@@ -1,5 +1,6 @@
-// The X server's pointer settings: the acceleration through the core pointer control, the
-// speed through libinput's "libinput Accel Speed" property of every pointer that has it.
+// The X server's pointer settings: the acceleration through the core pointer control (and
+// the libinput profile, flat or adaptive, of pointers that have one), the speed through
+// libinput's "libinput Accel Speed" property of every pointer that has it.
 // The X server keeps neither wheel lines nor a double-click time; those are left to the
 // toolkits. Each call opens its own display connection, so it may run on any thread.
 #pragma once
