@@ -310,6 +310,40 @@ TEST_F(MenuTest, KeysMoveTheSelectionAndEnterDoesNotChoose) {
     EXPECT_TRUE(choices.empty());
 }
 
+TEST_F(MenuTest, OpenLevelTakesNewStateAndWidthOnRequest) {
+    menu->Items().Add(QStringLiteral("one"));
+    menu->Items().Add(QStringLiteral("hidden")).Visible = false;
+    menu->Items().Add(QStringLiteral("off")).Enabled = false;
+    menu->ShowMainMenu(0, target, TPopupPlacement::Bottom);
+    ASSERT_EQ(TopBox()->Rows().size(), 2u);
+    EXPECT_FALSE(TopBox()->Rows()[0].IsChecked);
+
+    menu->Items().SetItemCheckedState(0, true);
+    menu->Items().UpdateMenuState();
+    EXPECT_TRUE(TopBox()->Rows()[0].IsChecked);
+
+    const int width = TopBox()->width();
+    menu->Items().ItemSetMaxSize(width + 80);
+    EXPECT_EQ(TopBox()->width(), width + 80);
+    menu->Items().ItemSetMaxSize(width);
+    EXPECT_EQ(TopBox()->width(), width + 80);
+
+    Click(TopBox(), 3); // a disabled item is not chosen
+    EXPECT_TRUE(menu->IsMenuOpen());
+    EXPECT_TRUE(choices.empty());
+}
+
+TEST_F(MenuTest, EscapeClosesTheLevelAndTheLevelsBelowIt) {
+    FillAssignmentMenu(*menu);
+    int closings = 0;
+    menu->OnMenuClose = [&closings](TuiMenuItemsEx*) { ++closings; };
+    menu->ShowMainMenu(0, target, TPopupPlacement::Bottom);
+    SendMouse(TopBox(), QEvent::MouseMove, RowCentre(TopBox(), 15));
+    SendKey(TopBox(), Qt::Key_Escape);
+    EXPECT_FALSE(menu->IsMenuOpen());
+    EXPECT_EQ(closings, 2);
+}
+
 TEST_F(MenuTest, EveryClosingLevelIsReported) {
     FillAssignmentMenu(*menu);
     std::vector<TuiMenuItemsEx*> closed;
