@@ -1,0 +1,444 @@
+// The main window against a private store, a stand-in monitor on the message bus and, where
+// it matters, the virtual mouse.
+#include "MainWindowFixture.h"
+
+#include "../platform/QtTestSupport.h"
+#include "common/Messages.h"
+#include "config_app/main_window/MainWindowState.h"
+#include "config_app/main_window/ProgressDisplay.h"
+#include "config_app/widgets/MenuEx.h"
+#include "config_app/widgets/MessageDialogs.h"
+#include "config_app/widgets/SkinButton.h"
+#include "device/DeviceMemoryMap.h"
+#include "i18n/TuiLanguage.h"
+#include "macros/TuiMacroSetClass.h"
+#include "profiles/ProfileFiles.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace zrvtest {
+namespace {
+
+using zrv::SettingsChanged;
+
+std::string Dump(zrv::testing::VirtualMouseProcess& mouse, uint32_t address, uint32_t length) {
+    std::string output;
+    mouse.Control({"dump", std::to_string(address), std::to_string(length)}, &output);
+    return output;
+}
+
+std::string DeviceLog(zrv::testing::VirtualMouseProcess& mouse) {
+    std::string output;
+    mouse.Control({"log"}, &output);
+    return output;
+}
+
+TEST(MainWindowStart, BuildsTheBorderlessWindowWithItsControls) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.size(), QSize(801, 638));
+    for (const char* name :
+         {"BtnApply", "BtnCancel", "BtnOK", "BtnRestor", "BtnLoad", "BtnSave", "BtnProfile1",
+          "BtnProfile5", "BtnRestoreall", "BtnClose", "BtnHelp", "BTNMIN", "BtnMainConfig",
+          "BtnCPI", "BtnColor", "BtnInfo", "BSBTNOPENMANUAL", "BSBTNOPENWEBSITE"}) {
+        EXPECT_NE(window.findChild<zrv::TSkinPictureButton*>(name), nullptr) << name;
+    }
+    EXPECT_NE(window.findChild<QComboBox*>("PopBoxLanguage"), nullptr);
+    EXPECT_EQ(window.CurrentTab(), 0);
+    EXPECT_TRUE(window.BtnProfiles[fixture.Dm().FProfileIndex]->isChecked());
+    // The macro database got its default set, and the virtual transport is in the title.
+    EXPECT_EQ(window.MacroSet().CurrentMacroSetName(), u"DefaultMacroSet");
+    EXPECT_TRUE(window.windowTitle().contains("VIRTUAL MOUSE"));
+    EXPECT_EQ(SettingsChanged, 0);
+}
+
+TEST(MainWindowStart, StartsTheMonitorOnlyWhenItIsNotRunning) {
+    {
+        MainWindowFixture fixture(false);
+        fixture.CreateWindow();
+        fixture.Window().show();
+        ASSERT_EQ(fixture.startedPrograms.size(), 1);
+        EXPECT_TRUE(fixture.startedPrograms.first().endsWith("/zrvmon"));
+    }
+    {
+        MainWindowFixture fixture(false);
+        fixture.Peer();
+        fixture.CreateWindow();
+        fixture.Window().show();
+        EXPECT_TRUE(fixture.startedPrograms.isEmpty());
+    }
+}
+
+TEST(MainWindowTabs, EachTabButtonShowsItsPageAndStaysPressed) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    for (int tab : {2, 3, 1, 0}) {
+        window.TabButtons[tab]->click();
+        EXPECT_EQ(window.CurrentTab(), tab);
+        for (int other = 0; other < zrv::TZRVCFGMAIN::PageCount; ++other)
+            EXPECT_EQ(window.TabButtons[other]->isChecked(), other == tab);
+    }
+}
+
+TEST(MainWindowProfiles, ProfileButtonWritesTheMouseStoresTheIdAndTellsTheMonitor) {
+    MainWindowFixture fixture(true);
+    MonitorPeer& peer = fixture.Peer();
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+
+    window.BtnProfiles[2]->click();
+    EXPECT_EQ(fixture.Dm().FProfileIndex, 2);
+    EXPECT_EQ(Dump(*fixture.Mouse(), zrv::ActiveProfileAddress, 1).substr(0, 2), "02");
+    EXPECT_EQ(StoredProfileId(fixture.Dm()), 2);
+    EXPECT_TRUE(peer.WaitForLine("7035 1 2"));
+    for (int i = 0; i < zrv::TZRVCFGMAIN::ProfileButtonCount; ++i)
+        EXPECT_EQ(window.BtnProfiles[i]->isChecked(), i == 2);
+    const std::string log = DeviceLog(*fixture.Mouse());
+    EXPECT_NE(log.find("notify"), std::string::npos) << log;
+
+    // The active profile's button repeats the whole switch.
+    window.BtnProfiles[2]->click();
+    EXPECT_TRUE(zrv::PumpUntil([&] { return peer.Lines().count("7035 1 2") == 2; }));
+}
+
+TEST(MainWindowProfiles, MonitorSelectsAProfileAndOutOfRangeIndexesAreIgnored) {
+    MainWindowFixture fixture(false);
+    MonitorPeer& peer = fixture.Peer();
+    fixture.CreateWindow();
+    EXPECT_EQ(fixture.Window().HandleMessage(zrv::MSG_CFG_SELECT_PROFILE, 3, 0), 1);
+    EXPECT_EQ(fixture.Dm().FProfileIndex, 3);
+    EXPECT_TRUE(peer.WaitForLine("7035 1 3"));
+    for (int64_t bad : {-1, 5, 1000}) {
+        fixture.Window().HandleMessage(zrv::MSG_CFG_SELECT_PROFILE, bad, 0);
+        EXPECT_EQ(fixture.Dm().FProfileIndex, 3);
+    }
+}
+
+TEST(MainWindowMessages, ReportRateCodesBecomeRates) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    const std::vector<std::pair<int64_t, uint16_t>> cases{{1, 1000}, {2, 500}, {4, 250},
+                                                          {8, 125},  {0, 250}, {99, 250}};
+    for (const auto& [code, rate] : cases) {
+        fixture.Window().HandleMessage(zrv::MSG_CFG_REPORT_RATE, code, 0);
+        EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.ReportRate, rate) << code;
+    }
+}
+
+TEST(MainWindowMessages, DpiIndexAndLightModeReachTheCurrentProfile) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.HandleMessage(zrv::MSG_CFG_DPI_INDEX, 3, 0);
+    EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    window.HandleMessage(zrv::MSG_CFG_DPI_INDEX, -4, 0);
+    EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    window.HandleMessage(zrv::MSG_CFG_LIGHT_MODE, zrv::LightModeBreathing, 0);
+    EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.LEDConfig.LIGHT_MODE,
+              zrv::LightModeBreathing);
+    EXPECT_EQ(zrv::LedShadow.LIGHT_MODE, zrv::LightModeBreathing);
+    EXPECT_EQ(window.HandleMessage(zrv::MSG_CFG_RESERVED, 1, 2), 0);
+}
+
+TEST(MainWindowMessages, TerminateClosesWithoutAskingAndShowBringsItBack) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    window.showMinimized();
+    window.HandleMessage(zrv::MSG_CFG_SHOW_WINDOW, 0, 0);
+    EXPECT_FALSE(window.isMinimized());
+    SettingsChanged = 1;
+    DialogAnswerer answers(zrv::ModalResultOK);
+    window.HandleMessage(zrv::MSG_CFG_TERMINATE, 0, 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(answers.Count(), 0);
+}
+
+TEST(MainWindowApply, WithoutAMouseWarnsClearsTheFlagAndStaysOpen) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    for (zrv::TSkinPictureButton* button : {window.BtnApply, window.BtnOK}) {
+        SettingsChanged = 1;
+        DialogAnswerer answers(zrv::ModalResultOK);
+        button->click();
+        ASSERT_EQ(answers.Count(), 1);
+        EXPECT_TRUE(answers.Texts().contains(
+            "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"));
+        EXPECT_EQ(SettingsChanged, 0);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(window.CloseTimer().isActive());
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+TEST(MainWindowApply, OkWithAMouseWritesThenClosesAfterTheProgressBar) {
+    MainWindowFixture fixture(true);
+    MonitorPeer& peer = fixture.Peer();
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    SettingsChanged = 1;
+    DialogAnswerer answers(zrv::ModalResultOK);
+    window.BtnOK->click();
+    EXPECT_TRUE(window.CloseTimer().isActive());
+    EXPECT_TRUE(peer.WaitForLine("7035 1 0"));
+    EXPECT_TRUE(zrv::PumpUntil([&] { return !window.isVisible(); }));
+    EXPECT_EQ(answers.Count(), 0); // neither a warning nor the save prompt
+    EXPECT_NE(DeviceLog(*fixture.Mouse()).find("notify"), std::string::npos);
+}
+
+TEST(MainWindowProgress, StepsToNinetyThenSlowsDownAndEnds) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::ProgressDisplay& progress = fixture.Window().Progress();
+    QProgressBar& bar = *fixture.Window().ProgressBarTime;
+    progress.Start(zrv::ProgressDisplay::ReportRateIntervalMs);
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_EQ(progress.Timer().interval(), 200);
+    for (int step = 1; step <= 9; ++step)
+        progress.Tick();
+    EXPECT_EQ(bar.value(), 90);
+    progress.Tick();
+    EXPECT_EQ(bar.value(), 91);
+    EXPECT_EQ(progress.Timer().interval(), 1000);
+    EXPECT_TRUE(progress.Running());
+    progress.Tick();
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_FALSE(progress.Running());
+}
+
+// CANCEL's prompt: no prompt without changes; with changes, OK saves and CANCEL does not,
+// and the window closes either way.
+TEST(MainWindowCancel, AsksOnlyAfterChangesAndSavesOnlyWhenConfirmed) {
+    struct Case {
+        bool changed;
+        int answer;
+        int expectedPrompts;
+        bool saved;
+    };
+    for (const Case& c :
+         {Case{false, zrv::ModalResultOK, 0, false}, Case{true, zrv::ModalResultCancel, 1, false},
+          Case{true, zrv::ModalResultOK, 1, true}}) {
+        MainWindowFixture fixture(false);
+        fixture.CreateWindow();
+        zrv::TZRVCFGMAIN& window = fixture.Window();
+        window.show();
+        const uint16_t before = fixture.Dm().FCurrentProfileInfo.ConfigInfo.ReportRate;
+        const uint16_t edited = before == 500 ? 1000 : 500;
+        fixture.Dm().FCurrentProfileInfo.ConfigInfo.ReportRate = edited;
+        fixture.Dm().SaveBackToCurrentProfileInfo();
+        SettingsChanged = c.changed ? 1 : 0;
+        DialogAnswerer answers(c.answer);
+        window.BtnCancel->click();
+        EXPECT_EQ(answers.Count(), c.expectedPrompts);
+        EXPECT_FALSE(window.isVisible());
+        zrv::TDM reloaded(std::filesystem::path(ZRV_BIN_DIR) / "config.ini");
+        EXPECT_EQ(reloaded.FCurrentProfileInfo.ConfigInfo.ReportRate, c.saved ? edited : before);
+    }
+}
+
+TEST(MainWindowReset, RestoreAsksAndResetsOnlyTheCurrentProfile) {
+    for (int answer : {zrv::ModalResultCancel, zrv::ModalResultOK}) {
+        MainWindowFixture fixture(false);
+        fixture.CreateWindow();
+        zrv::TDM& dm = fixture.Dm();
+        const uint16_t factory = dm.FCurrentProfileInfo.ConfigInfo.ReportRate;
+        dm.FCurrentProfileInfo.ConfigInfo.ReportRate = factory == 125 ? 1000 : 125;
+        dm.SaveBackToCurrentProfileInfo();
+        const uint16_t edited = dm.FCurrentProfileInfo.ConfigInfo.ReportRate;
+        SettingsChanged = 0;
+        DialogAnswerer answers(answer);
+        fixture.Window().BtnRestor->click();
+        ASSERT_EQ(answers.Count(), 1);
+        EXPECT_TRUE(answers.Texts().contains("ARE YOU SURE YOU WANT TO RESET THIS PROFILE ?"));
+        const bool confirmed = answer == zrv::ModalResultOK;
+        EXPECT_EQ(dm.FCurrentProfileInfo.ConfigInfo.ReportRate, confirmed ? factory : edited);
+        EXPECT_EQ(SettingsChanged, confirmed ? 1 : 0);
+    }
+}
+
+TEST(MainWindowReset, ResetAllEndsOnProfileFiveUnlessCancelled) {
+    for (int answer : {zrv::ModalResultCancel, zrv::ModalResultOK}) {
+        MainWindowFixture fixture(true);
+        MonitorPeer& peer = fixture.Peer();
+        fixture.CreateWindow();
+        fixture.Window().BtnProfiles[1]->click();
+        ASSERT_EQ(fixture.Dm().FProfileIndex, 1);
+        DialogAnswerer answers(answer);
+        fixture.Window().BtnRestoreall->click();
+        ASSERT_EQ(answers.Count(), 1);
+        const bool confirmed = answer == zrv::ModalResultOK;
+        EXPECT_EQ(fixture.Dm().FProfileIndex, confirmed ? 4 : 1);
+        EXPECT_EQ(fixture.Window().BtnProfiles[4]->isChecked(), confirmed);
+        if (confirmed) {
+            EXPECT_TRUE(peer.WaitForLine("7035 1 4"));
+            EXPECT_EQ(StoredProfileId(fixture.Dm()), 4);
+            EXPECT_EQ(Dump(*fixture.Mouse(), zrv::ActiveProfileAddress, 1).substr(0, 2), "04");
+        }
+    }
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(MainWindowProfileFiles, SaveAsThenLoadFileOfTheRightAndTheWrongVersion) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    zrv::TDM& dm = fixture.Dm();
+
+    // SAVE AS, cancelled and then written; both dialogs start in the profile folder.
+    fixture.saveChoice.clear();
+    EXPECT_EQ(window.SaveProfileFile(), zrv::ProfileNotExported);
+    EXPECT_EQ(fixture.lastStartFolder, window.ProfilePath().endsWith('/')
+                                           ? window.ProfilePath()
+                                           : window.ProfilePath() + '/');
+    const std::filesystem::path exported = fixture.Documents() / "exported.pfd";
+    fixture.saveChoice = QString::fromStdString(exported.string());
+    EXPECT_EQ(window.SaveProfileFile(), zrv::ProfileExported);
+    std::vector<uint8_t> image = ReadFile(exported);
+    ASSERT_EQ(image.size(), sizeof(zrv::TMouseProfileInfo));
+
+    // A right version with another report rate replaces the current profile.
+    zrv::TMouseProfileInfo changed{};
+    std::memcpy(&changed, image.data(), image.size());
+    changed.ConfigInfo.ReportRate = changed.ConfigInfo.ReportRate == 125 ? 1000 : 125;
+    std::memcpy(image.data(), &changed, image.size());
+    const std::filesystem::path right = fixture.Documents() / "right.pfd";
+    WriteFile(right, image);
+    {
+        DialogAnswerer answers(zrv::ModalResultOK);
+        fixture.loadChoice = QString::fromStdString(right.string());
+        EXPECT_EQ(window.LoadProfileFile(), zrv::ProfileImported);
+        EXPECT_EQ(answers.Count(), 0);
+        EXPECT_EQ(dm.FCurrentProfileInfo.ConfigInfo.ReportRate, changed.ConfigInfo.ReportRate);
+    }
+
+    // 02 01 00 00 is not version 259: the message, and the profile stays.
+    image[0] = 0x02;
+    const std::filesystem::path wrong = fixture.Documents() / "wrong.pfd";
+    WriteFile(wrong, image);
+    dm.FCurrentProfileInfo.ConfigInfo.ReportRate = 500;
+    dm.SaveBackToCurrentProfileInfo();
+    {
+        DialogAnswerer answers(zrv::ModalResultOK);
+        fixture.loadChoice = QString::fromStdString(wrong.string());
+        EXPECT_EQ(window.LoadProfileFile(), zrv::ProfileImportWrongVersion);
+        ASSERT_EQ(answers.Count(), 1);
+        EXPECT_TRUE(answers.Texts().contains("GAMING MOUSE PROFILE VERSION INCORRECT!"));
+        EXPECT_EQ(dm.FCurrentProfileInfo.ConfigInfo.ReportRate, 500);
+    }
+
+    // Cancelling the dialog changes nothing and shows nothing.
+    DialogAnswerer answers(zrv::ModalResultOK);
+    fixture.loadChoice.clear();
+    EXPECT_EQ(window.LoadProfileFile(), zrv::ProfileImportCancelled);
+    EXPECT_EQ(answers.Count(), 0);
+}
+
+TEST(MainWindowProfileFiles, SaveAsWhereNoFileCanBeMadeSaysSoAndWritesNothing) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    // The chosen folder is a plain file, so nothing can be created in it (whoever runs this).
+    const std::filesystem::path notAFolder = fixture.Documents() / "not-a-folder";
+    WriteFile(notAFolder, {1, 2, 3});
+    fixture.saveChoice = QString::fromStdString((notAFolder / "p.pfd").string());
+    DialogAnswerer answers(zrv::ModalResultOK);
+    EXPECT_EQ(fixture.Window().SaveProfileFile(), zrv::ProfileNotExported);
+    ASSERT_EQ(answers.Count(), 1);
+    EXPECT_TRUE(answers.Texts().contains("No permission to save file!please change directory!"));
+    EXPECT_EQ(std::filesystem::file_size(notAFolder), 3u);
+}
+
+TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
+    MainWindowFixture fixture(false);
+    MonitorPeer& peer = fixture.Peer();
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    QComboBox& box = *window.PopBoxLanguage;
+    const int languageIndex = window.Language().GetLanguageIndexByShortID("0804");
+    ASSERT_GE(languageIndex, 0);
+    const int item = box.findData(languageIndex);
+    ASSERT_GE(item, 0);
+
+    window.SelectLanguage(item);
+    EXPECT_TRUE(peer.WaitForLine(QStringLiteral("7037 %1 0").arg(languageIndex)));
+    EXPECT_EQ(fixture.Dm().FAllProfileSettingInfo.CurrentLanguage, languageIndex);
+    EXPECT_EQ(SettingsChanged, 1);
+    EXPECT_EQ(window.BtnApply->text(), QString::fromUtf8("应用"));
+    EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(), QString::fromUtf8("黑体"));
+
+    const int english = box.findData(window.Language().GetLanguageIndexByShortID("0409"));
+    window.SelectLanguage(english);
+    EXPECT_EQ(window.BtnApply->text(), "APPLY");
+    EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(), "Verdana");
+
+    // A fresh window starts in the stored language.
+    zrv::TDM reloaded(std::filesystem::path(ZRV_BIN_DIR) / "config.ini");
+    EXPECT_EQ(reloaded.FAllProfileSettingInfo.CurrentLanguage,
+              window.Language().GetLanguageIndexByShortID("0409"));
+}
+
+TEST(MainWindowHelp, OpensTheManualOfTheLanguageOrTheEnglishOneAndTheWebAddress) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.Language().SetLang("0804");
+    fixture.Dm().FOtherConfig.HelpFile = {{"0409", "help/0409/index.html"}};
+    window.BtnHelp->click();
+    ASSERT_EQ(fixture.openedUrls.size(), 1);
+    EXPECT_EQ(fixture.openedUrls[0],
+              QUrl::fromLocalFile(QStringLiteral(ZRV_BIN_DIR "/help/0409/index.html")));
+
+    window.BSBTNOPENWEBSITE->click();
+    ASSERT_EQ(fixture.openedUrls.size(), 2);
+    EXPECT_EQ(fixture.openedUrls[1], QUrl("https://github.com/zrv-mouse/zrv"));
+
+    fixture.Dm().FOtherConfig.HelpFile.clear();
+    window.BSBTNOPENMANUAL->click();
+    EXPECT_EQ(fixture.openedUrls.size(), 2); // nothing configured: nothing to open
+}
+
+TEST(MainWindowMove, DraggingTheBackgroundMovesTheWindow) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    const QPoint start = window.pos();
+    const QPoint grip(400, 300);
+    QTest::mousePress(&window, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(30, 20)),
+                     QPointF(window.mapToGlobal(grip) + QPoint(30, 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, grip + QPoint(30, 20));
+    EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+}
+
+} // namespace
+} // namespace zrvtest

@@ -1,0 +1,31 @@
+// Renders the main window on each of its four pages into <build>/screenshots, for a person
+// to look at (and for the help documents' pictures).
+#include "MainWindowFixture.h"
+
+#include "../config_widgets/QtTestApp.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace zrvtest {
+namespace {
+
+TEST(MainWindowScreenshots, EachPageRendersToAPicture) {
+    static constexpr const char* Names[] = {"main-general.png", "main-dpi.png", "main-light.png",
+                                            "main-info.png"};
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    for (int tab = 0; tab < zrv::TZRVCFGMAIN::PageCount; ++tab) {
+        window.ShowTab(tab);
+        const QImage picture = window.grab().toImage();
+        ASSERT_EQ(picture.size(), QSize(801, 638));
+        const QString path = SaveScreenshot(picture, QString::fromUtf8(Names[tab]));
+        EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zrvtest
