@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,4 +104,39 @@ TEST_F(SkinControlsTest, VerticalTrackBarHasItsMinimumAtTheBottomAndSnaps) {
     press(108);
     EXPECT_EQ(bar.value() % 50, 0);
     EXPECT_GE(changes, 2);
+}
+
+TEST_F(SkinControlsTest, RenderBuiltInControlsForALook) {
+    QWidget panel;
+    panel.resize(360, 170);
+    panel.setStyleSheet(QStringLiteral("background: #17191E;"));
+    panel.setAttribute(Qt::WA_StyledBackground);
+    auto* tab =
+        new TSkinPictureButton(QStringLiteral("BtnMainConfig"), QStringLiteral("GENERAL"), &panel);
+    tab->SetKind(skin::ButtonKind::Tab);
+    tab->SetStaysPressed(true);
+    tab->setChecked(true);
+    tab->setGeometry(10, 10, 120, 33);
+    auto* assign =
+        new TSkinPictureButton(QStringLiteral("BtnSet1"), QStringLiteral("CLICK"), &panel);
+    assign->SetKind(skin::ButtonKind::Assign);
+    assign->SetBadgeNumber(1);
+    assign->setGeometry(140, 12, 150, 26);
+    auto* check = new TSkinCheckBox(QStringLiteral("CheckCPI1"), QStringLiteral("LINK XY"), &panel);
+    check->setChecked(true);
+    check->setGeometry(10, 60, 120, 20);
+    auto* radio = new TSkinRadioButton(QStringLiteral("Radio500"), QStringLiteral("500HZ"),
+                                       QStringLiteral("RadioPolling"), &panel);
+    radio->setChecked(true);
+    radio->setGeometry(140, 60, 100, 20);
+    auto* bar = new TSkinTrackBar(QStringLiteral("TrackPointSpeed"), Qt::Horizontal, &panel);
+    bar->setRange(1, 20);
+    bar->setValue(12);
+    bar->setGeometry(10, 100, 260, 18);
+    auto* dpi = new TSkinTrackBar(QStringLiteral("TrackCPI1X"), Qt::Vertical, &panel);
+    dpi->setRange(50, 16400);
+    dpi->setValue(3200);
+    dpi->setGeometry(310, 10, 18, 150);
+    const QImage shot = panel.grab().toImage();
+    EXPECT_FALSE(zrvtest::SaveScreenshot(shot, QStringLiteral("skinned-controls.png")).isEmpty());
 }

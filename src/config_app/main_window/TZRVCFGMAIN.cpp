@@ -19,6 +19,7 @@
 #include "i18n/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
 #include "platform/MessageBus.h"
+#include "platform/PointerSettings.h"
 #include "profiles/TDM.h"
 
 #include <QComboBox>
@@ -49,6 +50,8 @@ MainWindowSetup DefaultMainWindowSetup() {
     setup.services = DesktopServices();
     const char* transport = std::getenv("ZRV_HID_TRANSPORT");
     setup.virtualMouse = transport != nullptr && std::strcmp(transport, "virtual") == 0;
+    setup.pointerSettings = PointerSettings::ForRunningDesktop();
+    setup.pointerWorker = std::make_shared<PointerSettingsWorker>(setup.pointerSettings);
     return setup;
 }
 

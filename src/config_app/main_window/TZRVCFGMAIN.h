@@ -27,6 +27,7 @@ namespace zrv {
 
 class ApplySequence;
 class MessageBus;
+class PointerSettings;
 class PointerSettingsWorker;
 class ProgressDisplay;
 class TDM;
@@ -44,7 +45,10 @@ struct MainWindowSetup {
     std::filesystem::path configFile; // read for the mouse's identifier list
     MainWindowServices services;      // dialogs, desktop, program start
     bool virtualMouse = false;        // the virtual transport is in use (shown in the title)
-    std::shared_ptr<PointerSettingsWorker> pointerWorker; // may be null: pointer left alone
+    // The desktop's pointer settings and the worker Apply hands them to; both may be null
+    // (tests): the desktop is then left alone.
+    std::shared_ptr<PointerSettings> pointerSettings;
+    std::shared_ptr<PointerSettingsWorker> pointerWorker;
 };
 
 // The setup of a real session: the program folder, config.ini, Qt's dialogs, the desktop.

@@ -1,6 +1,7 @@
 #include "config_app/widgets/SkinImage.h"
 
 #include "config_app/skin/SkinPainter.h"
+#include "config_app/widgets/ImageDataBase.h"
 
 #include <QPainter>
 
@@ -29,6 +30,14 @@ void TSkinImage::paintEvent(QPaintEvent*) {
         FBuiltIn(painter, QRectF(rect()));
     } else {
         skin::PaintSurface(painter, QRectF(rect()), 0, 0);
+    }
+}
+
+void AssignImagePicture(TImageDataBase& store, TSkinImage& image, const QString& name,
+                        const QString& subFolder) {
+    if (store.AssignIMAGE(image.Picture(), name, subFolder)) {
+        image.updateGeometry();
+        image.update();
     }
 }
 

@@ -30,4 +30,11 @@ private:
     BuiltInPainter FBuiltIn;
 };
 
+class TImageDataBase;
+
+// Puts a picture from the store into `image`; a picture that is not found leaves the
+// control's current one (and so its built-in look).
+void AssignImagePicture(TImageDataBase& store, TSkinImage& image, const QString& name,
+                        const QString& subFolder);
+
 } // namespace zrv
