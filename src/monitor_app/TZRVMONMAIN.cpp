@@ -3,9 +3,13 @@
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
+#include "device/TuiHIDData.h"
+#include "device/TuiHIDEvent.h"
 #include "i18n/QtTranslate.h"
 #include "i18n/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
+#include "monitor_app/InputReportHandling.h"
+#include "monitor_app/MonitorDeviceLink.h"
 #include "monitor_app/MonitorTray.h"
 #include "platform/MessageBus.h"
 #include "profiles/TDM.h"
@@ -42,7 +46,37 @@ TZRVMONMAIN::TZRVMONMAIN(TDM& dm, MessageBus& bus, QWidget* parent)
     ApplyLanguageAndTexts();
 }
 
-TZRVMONMAIN::~TZRVMONMAIN() = default;
+TZRVMONMAIN::~TZRVMONMAIN() {
+    deviceLink_.reset();
+}
+
+void TZRVMONMAIN::StartDeviceListening() {
+    deviceLink_ = std::make_unique<MonitorDeviceLink>(
+        std::make_unique<TuiHIDData>(), std::make_unique<TuiHIDEvent>(),
+        [this](uint8_t reportId, const uint8_t* data, uint16_t size) {
+            HandleInputReport(reportId, data, size);
+        });
+}
+
+void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {
+    const MonitorReportAction action = InterpretInputReport(reportId, data, size);
+    switch (action.kind) {
+    case MonitorReportAction::DeviceEvent:
+        PostDeviceEvent(action.eventCode);
+        break;
+    case MonitorReportAction::ForwardToConfig:
+        QMetaObject::invokeMethod(
+            this, [this, action] { ForwardToConfigProgram(action.message, action.value); },
+            Qt::QueuedConnection);
+        break;
+    case MonitorReportAction::None:
+        break;
+    }
+}
+
+void TZRVMONMAIN::ForwardToConfigProgram(uint32_t message, int value) {
+    bus_.post(ConfigWindowClass, message, value, 0);
+}
 
 int64_t TZRVMONMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t lParam) {
     switch (message) {

@@ -8,10 +8,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 namespace zrv {
 
 class MessageBus;
+class MonitorDeviceLink;
 class MonitorTray;
 class TDM;
 class TuiLanguage;
@@ -29,6 +31,15 @@ public:
     // with everything else the window receives.
     void PostDeviceEvent(int code);
 
+    // Starts listening to the mouse: reading starts after the first arrival event (the
+    // start-up one comes 1.5 s after this) and restarts after each later one.
+    void StartDeviceListening();
+
+    // One input report of the mouse (main thread): key and profile events go to the own
+    // queue, status changes are forwarded to the configuration program through the same
+    // queue, so they all keep their order.
+    void HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size);
+
     // Toggles the mute of the default recording device; returns at once.
     void MicrophoneMute();
 
@@ -40,6 +51,7 @@ private:
     void ReloadProfiles(int64_t profileIndex);
     void ReloadLanguage();
     void HandleDeviceEvent(int code);
+    void ForwardToConfigProgram(uint32_t message, int value);
     void ShowConfigProgram();
     void ExitMonitor();
     void ShowAbout();
@@ -50,6 +62,7 @@ private:
     Microphone microphone_;
     TuiLanguage* uiLanguage1 = nullptr;
     MonitorTray* tray_ = nullptr;
+    std::unique_ptr<MonitorDeviceLink> deviceLink_; // reading stops with the window
 };
 
 } // namespace zrv

@@ -1,5 +1,6 @@
 // zrvmon: the tray monitor of the mouse.
 #include "common/Messages.h"
+#include "monitor_app/QuitOnSignal.h"
 #include "monitor_app/TZRVMONMAIN.h"
 #include "platform/MessageBus.h"
 #include "platform/SingleInstance.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    zrv::QuitOnSignal quitOnSignal;
 
     std::unique_ptr<zrv::TDM> dm;
     try {
@@ -35,5 +37,6 @@ int main(int argc, char** argv) {
         return window.HandleMessage(message, wParam, lParam);
     });
     bus.listen();
+    window.StartDeviceListening();
     return QApplication::exec();
 }
