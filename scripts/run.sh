@@ -5,18 +5,19 @@
 # Without a real mouse the window works against zrv-virtual-mouse, started here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The window needs a desktop; say so before spending time on the build.
+if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "zrvcfg is a desktop program and needs a display (an X11 or Wayland session)." >&2
+  echo "Run this from a terminal inside the desktop; without one, use zrvctl: scripts/run.sh --help" >&2
+  exit 1
+fi
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
 bin=build/release/bin
 
 if [[ $# -gt 0 ]]; then
   exec "$bin/zrvctl" "$@"
-fi
-
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "zrvcfg is a desktop program and needs a display (an X11 or Wayland session)." >&2
-  echo "Run this from a terminal inside the desktop; without one, use zrvctl: scripts/run.sh --help" >&2
-  exit 1
 fi
 
 started=()
