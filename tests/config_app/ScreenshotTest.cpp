@@ -4,6 +4,9 @@
 
 #include "../config_widgets/QtTestApp.h"
 
+#include "i18n/TuiLanguage.h"
+
+#include <QComboBox>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,22 @@ TEST(MainWindowScreenshots, EachPageRendersToAPicture) {
         ASSERT_EQ(picture.size(), QSize(801, 638));
         const QString path = SaveScreenshot(picture, QString::fromUtf8(Names[tab]));
         EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    }
+}
+
+TEST(MainWindowScreenshots, TheInformationPageInChinese) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    for (const char* language : {"0804", "0404"}) {
+        const int item =
+            window.PopBoxLanguage->findData(window.Language().GetLanguageIndexByShortID(language));
+        ASSERT_GE(item, 0) << language;
+        window.SelectLanguage(item);
+        window.ShowTab(3);
+        const QString name = QStringLiteral("main-info-%1.png").arg(QString::fromUtf8(language));
+        EXPECT_FALSE(SaveScreenshot(window.grab().toImage(), name).isEmpty());
     }
 }
 

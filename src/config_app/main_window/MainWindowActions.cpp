@@ -234,6 +234,7 @@ void TZRVCFGMAIN::SelectLanguage(int itemIndex) {
     if (!data.isValid())
         return;
     const int languageIndex = data.toInt();
+    SelectLanguageEntry(languageIndex); // already so when the user chose it in the box
     const QString shortId = uiLanguage1->GetLanguageShortIDByIndex(languageIndex);
     uiLanguage1->SetLang(shortId);
     if (shortId == QLatin1String("0409"))

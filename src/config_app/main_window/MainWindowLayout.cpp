@@ -46,7 +46,8 @@ QString WindowStyleSheet() {
                "QFrame[infoGroup=\"true\"] { background: %6; border: 1px solid %4;"
                " border-radius: 6px; }"
                "QLabel[groupTitle=\"true\"] { color: %2; font-weight: bold; }"
-               "QLabel[muted=\"true\"] { color: %7; }")
+               "QLabel[muted=\"true\"] { color: %7; }"
+               "QLabel#lblwebsite { color: %2; text-decoration: underline; }")
         .arg(Rgb(skin::Text), Rgb(skin::AccentBright), Rgb(skin::PanelRaised), Rgb(skin::Border),
              Rgb(skin::Accent), Rgb(skin::Panel), Rgb(skin::TextMuted));
 }
