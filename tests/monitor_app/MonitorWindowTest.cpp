@@ -144,6 +144,19 @@ TEST_F(MonitorWindowTest, ProfileEventRecordsTheIndexAndWaitsForTheConfiguration
     EXPECT_EQ(dm->FProfileIndex, 2);
 }
 
+// A profile report followed by a report-rate report: the forward waits in the same queue,
+// so the configuration program sees the profile switch (with its nested reload) first.
+TEST_F(MonitorWindowTest, DeviceReportsReachTheConfigurationProgramInOrder) {
+    ConfigPeer peer(RuntimeDir());
+    const uint8_t profile[] = {1, 2, 0, 0, 0, 0, 0};
+    const uint8_t reportRate[] = {6, 4, 0, 0, 0, 0, 0};
+    const uint8_t ignoredLength[] = {2, 1, 0, 0, 0, 0, 0, 0};
+    window->HandleInputReport(8, profile, sizeof profile);
+    window->HandleInputReport(8, ignoredLength, sizeof ignoredLength);
+    window->HandleInputReport(8, reportRate, sizeof reportRate);
+    EXPECT_EQ(peer.lines(3), (QStringList{"7040 2 0", "nested 0", "7043 4 0"}));
+}
+
 TEST_F(MonitorWindowTest, TrayItemsReachTheConfigurationProgram) {
     ConfigPeer peer(RuntimeDir());
     emit window->Tray().configRequested();
