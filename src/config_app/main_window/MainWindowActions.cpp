@@ -115,7 +115,6 @@ void TZRVCFGMAIN::CancelClick() {
 }
 
 void TZRVCFGMAIN::CloseWithoutPrompt() {
-    FClosingWithoutPrompt = true;
     close();
 }
 

@@ -200,7 +200,6 @@ private:
     QPoint FDragOffset;
     bool FDragging = false;
     bool FFirstPaintReported = false;
-    bool FClosingWithoutPrompt = false;
     bool FLanguageBoxDetached = false;
 };
 
