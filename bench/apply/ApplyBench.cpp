@@ -49,9 +49,9 @@ int main() {
     setenv("ZRV_HID_TRANSPORT", "virtual", 1);
     setenv("ZRV_VIRTUAL_MOUSE_SOCKET", (home / "mouse.sock").c_str(), 1);
 
-    const pid_t mouse =
-        zrv::test::StartProgram({zrv::test::BuiltProgram("zrv-virtual-mouse"), "serve", "--state",
-                                 (home / "mouse.state").string()});
+    zrv::testing::BackgroundProgram mouse =
+        zrv::testing::StartProgram({zrv::testing::BuiltProgram("zrv-virtual-mouse"), "serve",
+                                    "--state", (home / "mouse.state").string()});
     int status = 1;
     {
         zrv::TuiHIDData hid(std::vector<std::string>{});
@@ -85,7 +85,8 @@ int main() {
                 std::printf("designed pauses:                         %.1f ms\n", pauses);
                 std::printf("overhead beyond the pauses:              %.1f ms\n", median - pauses);
                 // The saves alone: with the mouse gone Apply ends after them.
-                zrv::test::RunProgram({zrv::test::BuiltProgram("zrv-virtual-mouse"), "unplug"});
+                zrv::testing::RunProgram(
+                    {zrv::testing::BuiltProgram("zrv-virtual-mouse"), "unplug"});
                 std::vector<Clock::duration> saves;
                 for (int run = 0; run < Runs; ++run) {
                     const auto start = Clock::now();
@@ -99,7 +100,7 @@ int main() {
             }
         }
     }
-    zrv::test::StopProgram(mouse);
+    zrv::testing::StopProgram(mouse);
     std::error_code ignored;
     fs::remove_all(home, ignored);
     return status;

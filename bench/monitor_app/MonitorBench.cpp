@@ -31,8 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-using zrv::test::BuiltProgram;
-using zrv::test::RunProgram;
+using zrv::testing::BuiltProgram;
+using zrv::testing::RunProgram;
 
 constexpr int MuteButton = 4;
 constexpr int Presses = 50;
@@ -119,7 +119,7 @@ void MeasureIdle(pid_t monitor, const char* title) {
 
 struct Environment {
     std::filesystem::path folder;
-    pid_t mouse = -1;
+    zrv::testing::BackgroundProgram mouse{};
     pid_t monitor = -1;
 
     ~Environment() {
@@ -127,7 +127,7 @@ struct Environment {
             kill(monitor, SIGTERM);
             waitpid(monitor, nullptr, 0);
         }
-        zrv::test::StopProgram(mouse);
+        zrv::testing::StopProgram(mouse);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -147,7 +147,7 @@ int Run(zrv::testing::PulseServer& pulse) {
     setenv("ZRV_HID_TRANSPORT", "virtual", 1);
     setenv("ZRV_VIRTUAL_MOUSE_SOCKET", (folder / "mouse.sock").c_str(), 1);
 
-    env.mouse = zrv::test::StartProgram(
+    env.mouse = zrv::testing::StartProgram(
         {BuiltProgram("zrv-virtual-mouse"), "serve", "--state", (folder / "mouse.state").string()});
     const auto mouseGiveUp = Clock::now() + 5s;
     while (RunProgram({BuiltProgram("zrv-virtual-mouse"), "log"}).exitStatus != 0) {

@@ -1,6 +1,6 @@
 #include "ApplyFixture.h"
 
-namespace zrv::test {
+namespace zrv::testing {
 
 void ApplyTest::SetUp() {
     home_ = std::make_unique<zrv::testing::TestHome>();
@@ -59,4 +59,4 @@ void ApplyTest::EditProfile(int p, const std::function<void(TMouseProfileInfo&)>
     dm_->SetProfileChanged(p, true);
 }
 
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -3,8 +3,8 @@
 // would see (messages to the monitor, the saved signal, the progress interval).
 #pragma once
 
-#include "../device_protocol/VirtualMouseFixture.h"
 #include "../profiles/TestHome.h"
+#include "VirtualMouseFixture.h"
 
 #include "device/ApplySequence.h"
 #include "macros/TuiMacroSetClass.h"
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace zrv::test {
+namespace zrv::testing {
 
 struct MonitorMessage {
     uint32_t message;
@@ -66,4 +66,4 @@ protected:
     std::function<void()> duringPauses_; // what the "window" does when it gets the event loop
 };
 
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace zrv::test {
+namespace zrv::testing {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -344,4 +344,4 @@ TEST_F(QuickWrites, DpiOfProfileWritesWithoutNotify) {
 }
 
 } // namespace
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace zrv::test {
+namespace zrv::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -126,4 +126,4 @@ TEST_F(ZrvctlApply, BadArgumentsAreRefused) {
 }
 
 } // namespace
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -6,8 +6,8 @@
 #include "platform/MessageBus.h"
 #include "profiles/TDM.h"
 
-#include "../device_hid/VirtualMouseProcess.h"
 #include "../platform/ScopedEnv.h"
+#include "VirtualMouseProcess.h"
 
 #include <QProcess>
 #include <QStringList>

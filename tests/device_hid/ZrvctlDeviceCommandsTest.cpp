@@ -25,9 +25,9 @@ protected:
 };
 
 TEST_F(ZrvctlDeviceCommandsTest, DevicesListsBothInterfaces) {
-    std::string output;
-    ASSERT_EQ(testing::RunProgram(Zrvctl, {"devices"}, Environment(), &output), 0);
-    EXPECT_EQ(output,
+    const testing::ProgramResult devices = testing::RunProgram({Zrvctl, "devices"}, Environment());
+    ASSERT_EQ(devices.exitStatus, 0);
+    EXPECT_EQ(devices.out,
               "virtual-mouse:0\n"
               "  ids: HID\\VID_1209&PID_0001&MI_00, HID\\VID_1209&PID_0001\n"
               "  collection: usage page 0x0001, usage 0x0002, input 5, output 0, feature 0\n"
@@ -38,10 +38,10 @@ TEST_F(ZrvctlDeviceCommandsTest, DevicesListsBothInterfaces) {
 
 TEST_F(ZrvctlDeviceCommandsTest, NoDeviceExitsWithTwo) {
     ASSERT_EQ(mouse.Control({"unplug"}), 0);
-    EXPECT_EQ(testing::RunProgram(Zrvctl, {"devices"}, Environment(), nullptr), 2);
-    EXPECT_EQ(testing::RunProgram(Zrvctl, {"listen"}, Environment(), nullptr), 2);
+    EXPECT_EQ(testing::RunProgram({Zrvctl, "devices"}, Environment()).exitStatus, 2);
+    EXPECT_EQ(testing::RunProgram({Zrvctl, "listen"}, Environment()).exitStatus, 2);
     mouse.Stop();
-    EXPECT_EQ(testing::RunProgram(Zrvctl, {"devices"}, Environment(), nullptr), 2);
+    EXPECT_EQ(testing::RunProgram({Zrvctl, "devices"}, Environment()).exitStatus, 2);
 }
 
 // Reads from the pipe until `text` has appeared (or the program ends).
@@ -64,10 +64,11 @@ bool ReadUntil(int fd, std::string& output, const std::string& text) {
 TEST_F(ZrvctlDeviceCommandsTest, ListenPrintsReportsUntilInterrupted) {
     // Button 0 of profile 0 notifies the host with mask 0x030201 (report 7), written through
     // the mouse's own protocol.
-    ASSERT_EQ(testing::RunProgram(Zrvctl, {"device", "write", "144", "01", "13", "01", "02", "03"},
-                                  Environment(), nullptr),
+    ASSERT_EQ(testing::RunProgram({Zrvctl, "device", "write", "144", "01", "13", "01", "02", "03"},
+                                  Environment())
+                  .exitStatus,
               0);
-    auto listen = testing::StartProgram(Zrvctl, {"listen"}, Environment());
+    auto listen = testing::StartProgram({Zrvctl, "listen"}, Environment());
     ASSERT_GT(listen.Pid, 0);
     // The listener may still be starting: press until it prints (a press changes no state).
     std::string output;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <numeric>
 
-namespace zrv::test {
+namespace zrv::testing {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -244,4 +244,4 @@ TEST_F(DeviceFailures, UnpluggedMouseAnswersWithAnErrorAtOnce) {
 }
 
 } // namespace
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -1,7 +1,7 @@
 // zrvctl device read/write/notify against the virtual mouse, and without one.
 #include "VirtualMouseFixture.h"
 
-namespace zrv::test {
+namespace zrv::testing {
 namespace {
 
 ProgramResult Zrvctl(const std::vector<std::string>& args) {
@@ -50,8 +50,8 @@ TEST_F(ZrvctlDevice, BadArgumentsAreRefusedUnsent) {
     };
     for (const auto& args : cases) {
         const ProgramResult result = Zrvctl(args);
-        EXPECT_EQ(result.exitStatus, 1) << testing::PrintToString(args);
-        EXPECT_FALSE(result.err.empty()) << testing::PrintToString(args);
+        EXPECT_EQ(result.exitStatus, 1) << ::testing::PrintToString(args);
+        EXPECT_FALSE(result.err.empty()) << ::testing::PrintToString(args);
     }
     EXPECT_TRUE(Log().empty());
 }
@@ -68,7 +68,7 @@ TEST_F(ZrvctlDevice, NoMouseIsExitStatusTwo) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"read", "67", "1"}, {"write", "67", "01"}, {"notify"}}) {
         const ProgramResult result = Zrvctl(args);
-        EXPECT_EQ(result.exitStatus, 2) << testing::PrintToString(args);
+        EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(args);
         EXPECT_NE(result.err.find("no mouse"), std::string::npos) << result.err;
     }
 }
@@ -80,4 +80,4 @@ TEST_F(ZrvctlDevice, HelpDescribesTheSubcommands) {
 }
 
 } // namespace
-} // namespace zrv::test
+} // namespace zrv::testing

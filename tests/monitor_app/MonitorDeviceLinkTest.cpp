@@ -1,8 +1,8 @@
 // The monitor's device link against the virtual mouse: reading starts after the arrival
 // delay, a burst of arrivals restarts it once, and a replugged mouse is read again.
 #include "monitor_app/MonitorDeviceLink.h"
-#include "../device_protocol/VirtualMouseFixture.h"
 #include "QtTestSupport.h"
+#include "VirtualMouseFixture.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
 
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <memory>
 
-namespace zrv::test {
+namespace zrv::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -77,4 +77,4 @@ TEST_F(MonitorDeviceLinkTest, ReplugStartsReadingAgain) {
 }
 
 } // namespace
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -1,10 +1,10 @@
 // zrvmon as a program, end to end: a real PulseAudio server, the virtual mouse with a profile
 // written by the apply sequence, and the configuration program played by a bus peer.
-#include "../device_protocol/VirtualMouseFixture.h"
 #include "../profiles/TestHome.h"
 #include "PulseServer.h"
 #include "QtTestSupport.h"
 #include "ScopedEnv.h"
+#include "VirtualMouseFixture.h"
 #include "common/FunctionTable.h"
 #include "common/Messages.h"
 #include "common/PredefinedKeys.h"
@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace zrv::test {
+namespace zrv::testing {
 namespace {
 
 const std::filesystem::path ConfigFile = std::filesystem::path(ZRV_BIN_DIR) / "config.ini";
@@ -188,4 +188,4 @@ TEST_F(MonitorEndToEndTest, TerminateEndsTheMonitorAndRemovesItsSocket) {
 }
 
 } // namespace
-} // namespace zrv::test
+} // namespace zrv::testing

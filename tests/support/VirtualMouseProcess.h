@@ -2,9 +2,10 @@
 // command line for control.
 #pragma once
 
+#include "ProgramRunner.h"
+
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace zrv::testing {
@@ -22,8 +23,9 @@ public:
     const std::filesystem::path& StateFile() const { return state_; }
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // Runs "zrv-virtual-mouse ARGS..." against this server; returns its exit status and
-    // fills output with its standard output.
+    // Runs "zrv-virtual-mouse ARGS..." against this server.
+    ProgramResult Run(const std::vector<std::string>& args) const;
+    // The same, for tests that only look at the exit status and standard output.
     int Control(const std::vector<std::string>& args, std::string* output = nullptr) const;
     // Stops the server (SIGTERM) and waits for it.
     void Stop();
@@ -32,22 +34,8 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path socket_;
     std::filesystem::path state_;
-    pid_t pid_ = -1;
+    BackgroundProgram server_;
     bool started_ = false;
 };
-
-// A program running in the background with its standard output on a pipe.
-struct BackgroundProgram {
-    pid_t Pid = -1;
-    int Output = -1; // read end
-};
-BackgroundProgram StartProgram(const std::string& program, const std::vector<std::string>& args,
-                               const std::vector<std::string>& extraEnvironment);
-// Waits for the program to end and closes its pipe; returns the exit status.
-int WaitForProgram(BackgroundProgram& program);
-
-// Runs a program with arguments and an extra environment entry; returns the exit status.
-int RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& extraEnvironment, std::string* output);
 
 } // namespace zrv::testing

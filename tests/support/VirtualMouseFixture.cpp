@@ -1,23 +1,9 @@
 #include "VirtualMouseFixture.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
-#include <thread>
 
-namespace zrv::test {
-
-namespace {
-
-const std::string VirtualMouse = "zrv-virtual-mouse";
-
-// How often and how long to look for the freshly started mouse; it normally answers at the
-// first or second try.
-constexpr int ReadyAttempts = 200;
-constexpr std::chrono::milliseconds ReadyPause{25};
-
-} // namespace
+namespace zrv::testing {
 
 std::vector<uint8_t> ParseHexLine(const std::string& line) {
     std::vector<uint8_t> bytes;
@@ -30,12 +16,6 @@ std::vector<uint8_t> ParseHexLine(const std::string& line) {
 }
 
 void VirtualMouseTest::SetUp() {
-    char pattern[] = "/tmp/zrv-protocol-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    socketPath_ = folder_ + "/mouse.sock";
-    statePath_ = folder_ + "/mouse.state";
-    setenv("ZRV_VIRTUAL_MOUSE_SOCKET", socketPath_.c_str(), 1);
     setenv("ZRV_HID_TRANSPORT", "virtual", 1);
     ASSERT_NO_FATAL_FAILURE(StartMouse());
     // An empty identifier list accepts every interface with the vendor collection.
@@ -44,32 +24,22 @@ void VirtualMouseTest::SetUp() {
 
 void VirtualMouseTest::TearDown() {
     hid_.reset();
-    StopMouse();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    mouse_.reset();
 }
 
 void VirtualMouseTest::StartMouse() {
-    mouse_ = StartProgram({BuiltProgram(VirtualMouse), "serve", "--state", statePath_});
-    ASSERT_GT(mouse_, 0) << "cannot start " << BuiltProgram(VirtualMouse);
-    for (int attempt = 0; attempt < ReadyAttempts; ++attempt) {
-        if (Control({"log"}).exitStatus == 0) {
-            return;
-        }
-        std::this_thread::sleep_for(ReadyPause);
-    }
-    FAIL() << "the virtual mouse does not answer on " << socketPath_;
+    mouse_ = std::make_unique<VirtualMouseProcess>();
+    ASSERT_TRUE(mouse_->Started()) << "cannot start " << BuiltProgram("zrv-virtual-mouse");
+    // The code under test and the programs it starts find the mouse through the environment.
+    setenv("ZRV_VIRTUAL_MOUSE_SOCKET", mouse_->SocketPath().c_str(), 1);
 }
 
 void VirtualMouseTest::StopMouse() {
-    StopProgram(mouse_);
-    mouse_ = -1;
+    mouse_->Stop();
 }
 
 ProgramResult VirtualMouseTest::Control(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{BuiltProgram(VirtualMouse)};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv);
+    return mouse_->Run(args);
 }
 
 std::vector<uint8_t> VirtualMouseTest::Dump(uint32_t address, size_t length) {
@@ -101,4 +71,4 @@ std::vector<std::string> VirtualMouseTest::LogLines(const std::string& prefix) {
     return matching;
 }
 
-} // namespace zrv::test
+} // namespace zrv::testing

@@ -3,15 +3,17 @@
 #pragma once
 
 #include "ProgramRunner.h"
+#include "VirtualMouseProcess.h"
 #include "device/TuiHIDData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace zrv::test {
+namespace zrv::testing {
 
 class VirtualMouseTest : public ::testing::Test {
 protected:
@@ -30,13 +32,10 @@ protected:
     void StartMouse();
     void StopMouse();
 
-    std::string folder_;
-    std::string socketPath_;
-    std::string statePath_;
-    pid_t mouse_ = -1;
+    std::unique_ptr<VirtualMouseProcess> mouse_;
     std::unique_ptr<TuiHIDData> hid_;
 };
 
 std::vector<uint8_t> ParseHexLine(const std::string& line);
 
-} // namespace zrv::test
+} // namespace zrv::testing
