@@ -116,6 +116,11 @@ struct DamagedStream {
     std::vector<uint8_t> bytes;
 };
 
+// Names the case in test listings instead of dumping the object's bytes.
+void PrintTo(const DamagedStream& stream, std::ostream* out) {
+    *out << stream.name << " (" << stream.bytes.size() << " bytes)";
+}
+
 class DamagedStreams : public testing::TestWithParam<DamagedStream> {};
 
 TEST_P(DamagedStreams, AreRejectedWholeAndChangeNothing) {
