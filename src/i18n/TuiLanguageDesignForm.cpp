@@ -53,6 +53,19 @@ QString InstalledShortId(const QString& name) {
     return {};
 }
 
+// The table of a language, also when the resource spells the identifier's hex digits in
+// another case than the locale list ("040a" for "040A").
+const TranslationTable* TableOfLanguage(const LanguageResource& resource, const QString& shortId) {
+    if (const TranslationTable* table = resource.Table(View(shortId)))
+        return table;
+    for (size_t i = 0; i < resource.LanguageCount(); ++i) {
+        QString name = FromU16(resource.LanguageName(static_cast<int>(i)));
+        if (name.compare(shortId, Qt::CaseInsensitive) == 0)
+            return resource.Table(View(name));
+    }
+    return nullptr;
+}
+
 // "key=translation" -> {key, translation}; a line without '=' is a key without translation.
 std::pair<QString, QString> SplitLine(const QString& line) {
     qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -194,7 +207,7 @@ void TuiLanguageDesignForm::EnsureRows(QTableWidget* grid) {
 void TuiLanguageDesignForm::FillGrid(QTableWidget* grid, const QString& shortId,
                                      bool fillTranslations) {
     const LanguageResource& resource = FLang->Resource();
-    const TranslationTable* table = resource.Table(View(shortId));
+    const TranslationTable* table = TableOfLanguage(resource, shortId);
     const auto& keys = resource.KeyTexts();
     for (size_t row = 0; row < keys.size(); ++row) {
         QString translation;
@@ -217,7 +230,8 @@ void TuiLanguageDesignForm::AddLanguageTab(const QString& shortId, bool fillTran
     grid->setColumnWidth(0, kKeyColumnWidth);
     grid->setColumnWidth(1, kTranslationColumnWidth);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    FillGrid(grid, shortId, fillTranslations && FLang->Resource().Table(View(shortId)) != nullptr);
+    FillGrid(grid, shortId,
+             fillTranslations && TableOfLanguage(FLang->Resource(), shortId) != nullptr);
     QString title = LocalizedLanguageName(shortId);
     TabControl1->setCurrentIndex(TabControl1->addTab(grid, title.isEmpty() ? shortId : title));
 }

@@ -77,6 +77,20 @@ TEST_F(TranslationEditorTest, WithoutAFileTheSampleLanguagesAreShown) {
     EXPECT_EQ(form.GridLanguage(1), QStringLiteral("040C"));
 }
 
+TEST_F(TranslationEditorTest, ALanguageSpeltInLowerCaseKeepsItsTranslations) {
+    LanguageResource resource;
+    resource.AddKeyText(u"A");
+    resource.SetTranslation(u"040a", u"A", u"uno");
+    ASSERT_TRUE(resource.SaveToFile(file_));
+    TuiLanguageDesignForm form(nullptr, file_);
+    ASSERT_EQ(form.TabCount(), 1);
+    EXPECT_EQ(Cell(form.Grid(0), 0, 1), QStringLiteral("uno"));
+    ASSERT_TRUE(form.sbtnsavelanguagetofileClick());
+    LanguageResource saved = Saved();
+    ASSERT_TRUE(saved.SelectLanguage(form.GridLanguage(0).toStdU16String()));
+    EXPECT_EQ(saved.Translate(u"A"), u"uno");
+}
+
 TEST_F(TranslationEditorTest, AddingTheSameLocaleTwiceSelectsTheExistingTab) {
     WriteSampleFile();
     TuiLanguageDesignForm form(nullptr, file_);
