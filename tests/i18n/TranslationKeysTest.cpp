@@ -1,6 +1,6 @@
-// The shipped translations: every key text that the code passes to translate() or
-// translateQ() as a literal has a row, every row is translated, and the ui.local built from
-// them carries English, Simplified and Traditional Chinese in this order.
+// The shipped translations: every key text that the code passes to translate(),
+// translateQ() or ShowConfirmBox() as a literal has a row, every row is translated, and the
+// ui.local built from them carries English, Simplified and Traditional Chinese in this order.
 #include "i18n/TranslationSource.h"
 
 #include "common/TextFields.h"
@@ -63,9 +63,10 @@ std::vector<std::string> LiteralsOfCall(const std::string& text, size_t open) {
     return literals;
 }
 
-// Every literal passed to translate() or translateQ() in the sources of the programs.
+// Every literal passed to translate() or translateQ() in the sources of the programs, and
+// to ShowConfirmBox(), which translates its three texts itself.
 std::vector<KeyUse> KeyTextsInCode() {
-    static const std::regex call(R"(\btranslateQ?\s*\()");
+    static const std::regex call(R"(\b(?:translateQ?|ShowConfirmBox)\s*\()");
     std::vector<KeyUse> uses;
     for (const char* folder : {"src", "tools"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(
