@@ -186,8 +186,12 @@ int RegistryStore::Configure() {
 
 bool RegistryStore::Execute(const char* sql) {
     // Switching to WAL needs a moment of exclusive access; another program opening the same
-    // fresh database at that instant makes it busy, so retry within the busy timeout.
-    for (int attempt = 0;; ++attempt) {
+    // fresh database at that instant makes it busy, so retry within the busy timeout. The
+    // limit is a time, not a count: a statement that waits in the busy handler itself
+    // (BEGIN IMMEDIATE behind another writer) must not wait the timeout once per attempt.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    for (;;) {
         char* error = nullptr;
         const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
         if (result == SQLITE_OK) {
@@ -195,7 +199,7 @@ bool RegistryStore::Execute(const char* sql) {
         }
         DebugLog("registry: '%s' failed: %s", sql, error ? error : sqlite3_errstr(result));
         sqlite3_free(error);
-        if ((result & 0xFF) != SQLITE_BUSY || attempt >= BusyTimeoutMs / 10) {
+        if ((result & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -3,6 +3,7 @@
 #include "TestHome.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <vector>
@@ -89,6 +90,22 @@ TEST_F(RegistryStoreTest, ValuesSurviveReopening) {
     ASSERT_TRUE(store.WriteBinary(HKEY_CURRENT_USER, "k", "v", Bytes({1, 2, 3})));
     RegistryStore again(home.Database());
     EXPECT_EQ(again.ReadValue(HKEY_CURRENT_USER, "k", "v")->Data, Bytes({1, 2, 3}));
+}
+
+// Another program that keeps its write transaction open makes a write fail after the busy
+// timeout once; the window must not wait that timeout again for every retry.
+TEST_F(RegistryStoreTest, WriteBehindAnotherWriterFailsAfterOneBusyTimeout) {
+    ASSERT_TRUE(store.WriteDword(HKEY_CURRENT_USER, "k", "v", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(home.Database().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(store.WriteDword(HKEY_CURRENT_USER, "k", "v", 2));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.ReadValue(HKEY_CURRENT_USER, "k", "v")->Data, Bytes({1, 0, 0, 0}));
+    EXPECT_TRUE(store.WriteDword(HKEY_CURRENT_USER, "k", "v", 2));
 }
 
 TEST(RegistryStoreRecovery, FileThatIsNotADatabaseIsKeptAsideAndAFreshOneUsed) {
