@@ -61,6 +61,15 @@ TEST_F(ZrvctlProfileTest, SwitchIsSavedAndListed) {
     EXPECT_EQ(dm.FProfileIndex, 2);
 }
 
+TEST_F(ZrvctlProfileTest, SwitchThatCannotBeStoredFails) {
+    // A file where the settings folder belongs: the settings database cannot be opened.
+    std::filesystem::create_directories(home.Database().parent_path().parent_path());
+    std::ofstream(home.Database().parent_path()) << "not a folder";
+    const CommandRun run = Zrvctl("switch 3");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.find("is current"), std::string::npos) << run.output;
+}
+
 TEST_F(ZrvctlProfileTest, ExportImportAndVersionErrors) {
     ASSERT_EQ(Zrvctl("export 2 " + File("two.pfd")).status, 0);
     EXPECT_EQ(std::filesystem::file_size(File("two.pfd")), sizeof(TMouseProfileInfo));

@@ -127,7 +127,10 @@ int RunSwitch(const Args& args) {
     auto dm = OpenStore();
     dm->SwitchToProfile(*index);
     dm->SaveBackAllProfileSettingInfo();
-    dm->SaveActiveProfileId(*index);
+    // The monitor follows "ProfileID"; a switch it never sees is no switch.
+    if (!dm->SaveActiveProfileId(*index)) {
+        return Fail("switch", "cannot store the current profile in the settings database");
+    }
     std::printf("profile %d is current\n", *index + 1);
     return 0;
 }
