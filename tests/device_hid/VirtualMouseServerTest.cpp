@@ -83,6 +83,41 @@ TEST_F(VirtualMouseServerTest, ServesAnotherClientWhileOneIsSilentMidFrame) {
     ::close(stalled);
 }
 
+// Sends one request frame and returns the result of its answer (-1 without one).
+int64_t Ask(int fd, const FrameWriter& request) {
+    std::vector<uint8_t> answer;
+    if (SendFrame(fd, request.Body()) != 0 || ReceiveFrame(fd, answer) != 0) {
+        return -1;
+    }
+    FrameReader reader(answer);
+    return reader.Type() == Message::Result ? reader.U32() : -1;
+}
+
+TEST_F(VirtualMouseServerTest, AReaderThatStopsReadingDoesNotHoldUpPresses) {
+    const int control = ConnectRaw();
+    // Profile 0's button 0 notifies: every press sends an input report on the vendor interface.
+    std::vector<uint8_t> tableWrite = {3, 2, 144, 0, 5, 0, 0xFA, 0xFA, 1, 19, 1, 2, 3};
+    tableWrite.resize(64, 0);
+    ASSERT_EQ(Ask(control, FrameWriter(Message::SetFeature).U8(1).Bytes(tableWrite)), 0);
+    const int idle = ConnectRaw();
+    ASSERT_EQ(Ask(idle, FrameWriter(Message::SubscribeInput).U8(1)), 0);
+    // Far more reports than its socket holds; a blocked send would stall each press.
+    for (int press = 0; press < 3000; ++press) {
+        ASSERT_EQ(Ask(control, FrameWriter(Message::Press).U32(0)), 0) << press;
+    }
+    const int reader = ConnectRaw();
+    ASSERT_EQ(Ask(reader, FrameWriter(Message::SubscribeInput).U8(1)), 0);
+    ASSERT_EQ(Ask(control, FrameWriter(Message::Press).U32(0)), 0);
+    std::vector<uint8_t> frame;
+    ASSERT_EQ(ReceiveFrame(reader, frame), 0);
+    FrameReader report(frame);
+    EXPECT_EQ(report.Type(), Message::InputReport);
+    for (const int fd : {control, idle, reader}) {
+        ::close(fd);
+    }
+    EXPECT_TRUE(StillServes());
+}
+
 TEST_F(VirtualMouseServerTest, PlugAndUnplugReachEventSubscribers) {
     VirtualTransport transport(mouse.SocketPath());
     uint32_t result = 0;

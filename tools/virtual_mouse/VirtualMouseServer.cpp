@@ -35,6 +35,24 @@ bool IsLiveServer(const sockaddr_un& address) {
     return live;
 }
 
+// Input reports and plug events go out without waiting: a reader that stops reading must not
+// hold up the mouse and everyone else. Like a full hidraw queue, a reader whose socket is full
+// misses the frame; a frame cut short would leave it out of step, so that reader is hung up.
+void SendWithoutWaiting(int fd, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> frame;
+    const auto length = static_cast<uint32_t>(body.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        frame.push_back(static_cast<uint8_t>(length >> shift));
+    }
+    frame.insert(frame.end(), body.begin(), body.end());
+    const ssize_t sent = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent == static_cast<ssize_t>(frame.size()) ||
+        (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
+        return;
+    }
+    ::shutdown(fd, SHUT_RDWR);
+}
+
 bool PeerIsOurUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof peer;
@@ -343,7 +361,7 @@ void VirtualMouseServer::SendInputReports(const std::vector<InputReport>& report
             FrameWriter(Message::InputReport).U8(report.Interface).Bytes(report.Bytes).Body();
         for (const Subscriber& each : subscribers_) {
             if (each.Interface == report.Interface) {
-                SendFrame(each.Fd, body);
+                SendWithoutWaiting(each.Fd, body);
             }
         }
     }
@@ -358,10 +376,10 @@ void VirtualMouseServer::SetPlugged(bool plugged) {
     const auto event = FrameWriter(Message::DeviceEvent).U8(static_cast<uint8_t>(kind)).Body();
     for (const Subscriber& each : subscribers_) {
         if (each.Interface < 0) {
-            SendFrame(each.Fd, event);
+            SendWithoutWaiting(each.Fd, event);
         } else if (!plugged) {
             // The interface is gone: tell its readers and hang up; their threads clean up.
-            SendFrame(each.Fd, FrameWriter(Message::DeviceGone).Body());
+            SendWithoutWaiting(each.Fd, FrameWriter(Message::DeviceGone).Body());
             ::shutdown(each.Fd, SHUT_RDWR);
         }
     }
