@@ -1,12 +1,16 @@
 #include "macros/MacroDatabaseFile.h"
 
 #include "macros/MacroDatabaseError.h"
+#include "profiles/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <span>
 #include <vector>
 
 namespace zrv {
@@ -30,12 +34,6 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
 
     int get() const { return fd_; }
-    // Closes now so that a failing close (a late write error) is seen.
-    int release() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
 
 private:
     int fd_;
@@ -58,42 +56,6 @@ size_t ReadUpTo(int fd, uint8_t* buffer, size_t wanted, const std::string& path)
         done += static_cast<size_t>(got);
     }
     return done;
-}
-
-void WriteAll(int fd, const uint8_t* bytes, size_t size, const std::string& path) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(fd, bytes + done, size - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw MacroDatabaseError(path, SystemReason(errno));
-        }
-        done += static_cast<size_t>(put);
-    }
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Makes the rename itself durable; a folder that refuses fsync is not an error.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -123,25 +85,12 @@ MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacro
 }
 
 void WriteMacroDatabaseImage(const std::string& path, const TuiMacroSetDb& image) {
-    const std::string folder = FolderOf(path);
-    std::string temporary = folder + "/." + FileNameOf(path) + ".XXXXXX";
-    FileHandle file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0) {
-        throw MacroDatabaseError(path, SystemReason(errno));
-    }
     try {
-        WriteAll(file.get(), reinterpret_cast<const uint8_t*>(&image), sizeof(image), path);
-        if (::fsync(file.get()) != 0 || file.release() != 0) {
-            throw MacroDatabaseError(path, SystemReason(errno));
-        }
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            throw MacroDatabaseError(path, SystemReason(errno));
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+        WriteFileAtomically(path,
+                            std::span(reinterpret_cast<const uint8_t*>(&image), sizeof(image)));
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw MacroDatabaseError(path, error.code().message());
     }
-    SyncFolder(folder);
 }
 
 } // namespace zrv

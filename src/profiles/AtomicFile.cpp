@@ -17,13 +17,22 @@ namespace {
                                             std::error_code(error, std::generic_category()));
 }
 
+// Makes the rename itself durable; a folder that refuses fsync is not an error.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 // Closes the descriptor and removes the temporary file unless the write was committed.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
         std::string pattern =
             (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-        fd_ = mkstemp(pattern.data());
+        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd_ < 0) {
             ThrowFileError("cannot create a temporary file", target, errno);
         }
@@ -75,6 +84,7 @@ public:
             ThrowFileError("cannot replace file", target, errno);
         }
         committed_ = true;
+        SyncFolder(target.parent_path());
     }
 
 private:
