@@ -93,12 +93,32 @@ int64_t Ask(int fd, const FrameWriter& request) {
     return reader.Type() == Message::Result ? reader.U32() : -1;
 }
 
-TEST_F(VirtualMouseServerTest, AReaderThatStopsReadingDoesNotHoldUpPresses) {
-    const int control = ConnectRaw();
-    // Profile 0's button 0 notifies: every press sends an input report on the vendor interface.
+// Profile 0's button 0 notifies: every press sends an input report on the vendor interface.
+int64_t MakeButtonZeroNotify(int control) {
     std::vector<uint8_t> tableWrite = {3, 2, 144, 0, 5, 0, 0xFA, 0xFA, 1, 19, 1, 2, 3};
     tableWrite.resize(64, 0);
-    ASSERT_EQ(Ask(control, FrameWriter(Message::SetFeature).U8(1).Bytes(tableWrite)), 0);
+    return Ask(control, FrameWriter(Message::SetFeature).U8(1).Bytes(tableWrite));
+}
+
+TEST_F(VirtualMouseServerTest, AReaderGetsAPressMadeRightAfterItsSubscription) {
+    const int control = ConnectRaw();
+    ASSERT_EQ(MakeButtonZeroNotify(control), 0);
+    for (int round = 0; round < 100; ++round) {
+        const int reader = ConnectRaw();
+        ASSERT_EQ(Ask(reader, FrameWriter(Message::SubscribeInput).U8(1)), 0);
+        ASSERT_EQ(Ask(control, FrameWriter(Message::Press).U32(0)), 0);
+        std::vector<uint8_t> frame;
+        ASSERT_EQ(ReceiveFrame(reader, frame), 0) << round;
+        FrameReader report(frame);
+        EXPECT_EQ(report.Type(), Message::InputReport);
+        ::close(reader);
+    }
+    ::close(control);
+}
+
+TEST_F(VirtualMouseServerTest, AReaderThatStopsReadingDoesNotHoldUpPresses) {
+    const int control = ConnectRaw();
+    ASSERT_EQ(MakeButtonZeroNotify(control), 0);
     const int idle = ConnectRaw();
     ASSERT_EQ(Ask(idle, FrameWriter(Message::SubscribeInput).U8(1)), 0);
     // Far more reports than its socket holds; a blocked send would stall each press.

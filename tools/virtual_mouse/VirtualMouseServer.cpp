@@ -255,12 +255,8 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
         if (number >= 0 && (!plugged_.load() || number >= static_cast<int>(Interfaces().size()))) {
             return SendResult(fd, plugged_.load() ? EINVAL : ENODEV) == 0;
         }
-        if (SendResult(fd, 0) != 0) {
-            return false;
-        }
-        Subscribe(fd, number);
         subscribed = true;
-        return true;
+        return Subscribe(fd, number);
     }
     case Message::Dump: {
         const uint32_t address = reader.U32();
@@ -344,9 +340,15 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
     return false;
 }
 
-void VirtualMouseServer::Subscribe(int fd, int interfaceNumber) {
+bool VirtualMouseServer::Subscribe(int fd, int interfaceNumber) {
+    // Listed in the same step as the answer goes out: a report of a press that the client
+    // makes once it has its answer reaches it, and never ahead of the answer.
     std::lock_guard lock(subscribersMutex_);
+    if (SendResult(fd, 0) != 0) {
+        return false;
+    }
     subscribers_.push_back({fd, interfaceNumber});
+    return true;
 }
 
 void VirtualMouseServer::Unsubscribe(int fd) {

@@ -33,7 +33,8 @@ private:
     void ServeClient(int fd);
     // Returns false when the connection is to be closed (malformed frame).
     bool HandleFrame(int fd, const std::vector<uint8_t>& body, bool& subscribed);
-    void Subscribe(int fd, int interfaceNumber);
+    // Answers the subscription and lists the connection; false when the answer failed.
+    bool Subscribe(int fd, int interfaceNumber);
     void Unsubscribe(int fd);
     void SendInputReports(const std::vector<InputReport>& reports);
     void SetPlugged(bool plugged);
