@@ -1,11 +1,15 @@
 // Which manual HELP opens.
 #include "config_app/main_window/HelpDocument.h"
+#include "common/TextFields.h"
+#include "i18n/LanguageResource.h"
 
 #include "../platform/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -39,6 +43,35 @@ TEST(HelpDocument, AFileBelowTheProgramFolderElseTheValueItself) {
     EXPECT_EQ(zrv::HelpTarget(programFolder, "https://example.org/manual"),
               QUrl("https://example.org/manual"));
     EXPECT_TRUE(zrv::HelpTarget(programFolder, "").isEmpty());
+}
+
+// The manuals beside the programs name the window's texts as the window shows them in the
+// manual's language, and every picture or page they refer to is there.
+TEST(HelpDocument, ManualsNameTextsAsShownAndFilesThatExist) {
+    const std::filesystem::path bin(ZRV_BIN_DIR);
+    zrv::LanguageResource languages;
+    ASSERT_TRUE(languages.LoadFromFile(bin / "ui.local"));
+    static const std::regex bold("<b>([^<]*)</b>");
+    static const std::regex reference(R"((?:src|href)="([^"#:]+)(?:#[^"]*)?")");
+    for (const char* language : {"0409", "0804", "0404"}) {
+        const std::filesystem::path manual = bin / "help" / language / "index.html";
+        std::stringstream content;
+        content << std::ifstream(manual).rdbuf();
+        const std::string text = content.str();
+        ASSERT_FALSE(text.empty()) << manual;
+        ASSERT_TRUE(languages.SelectLanguage(zrv::FromUtf8(language)));
+        for (std::sregex_iterator match(text.begin(), text.end(), bold), end; match != end;
+             ++match) {
+            const std::u16string named = zrv::FromUtf8((*match)[1].str());
+            EXPECT_EQ(languages.Translate(named), named)
+                << language << ": \"" << (*match)[1] << "\" is shown translated in the window";
+        }
+        for (std::sregex_iterator match(text.begin(), text.end(), reference), end; match != end;
+             ++match) {
+            EXPECT_TRUE(std::filesystem::exists(manual.parent_path() / (*match)[1].str()))
+                << language << ": " << (*match)[1];
+        }
+    }
 }
 
 } // namespace
