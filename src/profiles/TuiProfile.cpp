@@ -17,9 +17,11 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, ignored);
 }
 
+// Only a regular file can be loaded: a pipe would block the reader until some other
+// program writes to it, and a device such as /dev/zero never ends.
 bool FileExists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(path, ignored) && !std::filesystem::is_directory(path, ignored);
+    return std::filesystem::is_regular_file(path, ignored);
 }
 
 void AppendSeparator(std::string& folder) {

@@ -152,3 +152,14 @@ TEST_F(ProfileFilesTest, UnreadableFileLeavesTheCurrentProfileWhole) {
     EXPECT_EQ(ImportProfileFile(*dm, exportFolder + "dir.pfd"), ProfileImportWrongVersion);
     EXPECT_EQ(dm->uiProfileGame1.Stream(), before);
 }
+
+TEST_F(ProfileFilesTest, PipesAndDevicesAreNotRead) {
+    // A pipe nobody writes to would block the import; a device like /dev/zero never ends.
+    const std::string pipe = exportFolder + "pipe.pfd";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<uint8_t> before = dm->uiProfileGame1.Stream();
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        EXPECT_EQ(ImportProfileFile(*dm, path), ProfileImportWrongVersion) << path;
+    }
+    EXPECT_EQ(dm->uiProfileGame1.Stream(), before);
+}
