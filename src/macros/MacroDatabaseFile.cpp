@@ -61,7 +61,9 @@ size_t ReadUpTo(int fd, uint8_t* buffer, size_t wanted, const std::string& path)
 } // namespace
 
 MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe in the file's place must not wait for a writer; the type
+    // check below refuses it. Reads of a regular file ignore the flag.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno == ENOENT) {
             return MacroDatabaseReadResult::Missing;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zrv;
@@ -242,6 +243,13 @@ TEST_F(MacroSetDatabase, AnUnreadableFileRaisesTheErrorWithItsPath) {
         EXPECT_EQ(error.path(), path);
         EXPECT_FALSE(error.reason().empty());
     }
+    EXPECT_EQ(database.MacroSetCount(), 0);
+}
+
+TEST_F(MacroSetDatabase, APipeInThePlaceOfTheFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TuiMacroSetClass database;
+    EXPECT_THROW(database.LoadMacrosetDB(path), MacroDatabaseError);
     EXPECT_EQ(database.MacroSetCount(), 0);
 }
 
