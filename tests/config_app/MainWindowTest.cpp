@@ -203,6 +203,27 @@ TEST(MainWindowApply, OkWithAMouseWritesThenClosesAfterTheProgressBar) {
     EXPECT_NE(DeviceLog(*fixture.Mouse()).find("notify"), std::string::npos);
 }
 
+TEST(MainWindowApply, SettingControlsWaitWhileApplyRuns) {
+    MainWindowFixture fixture(true);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    window.show();
+    // Runs inside one of Apply's pauses, where pending events are handled.
+    bool profileButtonEnabled = true;
+    int profileDuringApply = -1;
+    QTimer::singleShot(0, &window, [&] {
+        profileButtonEnabled = window.BtnProfiles[2]->isEnabled();
+        window.HandleMessage(zrv::MSG_CFG_SELECT_PROFILE, 2, 0);
+        profileDuringApply = fixture.Dm().FProfileIndex;
+    });
+    ASSERT_TRUE(window.Apply());
+    EXPECT_FALSE(profileButtonEnabled);
+    EXPECT_EQ(profileDuringApply, 0); // the switch waited for Apply to end
+    EXPECT_EQ(fixture.Dm().FProfileIndex, 2);
+    EXPECT_TRUE(window.BtnProfiles[2]->isEnabled());
+    EXPECT_TRUE(window.BtnApply->isEnabled());
+}
+
 TEST(MainWindowProgress, StepsToNinetyThenSlowsDownAndEnds) {
     MainWindowFixture fixture(false);
     fixture.CreateWindow();

@@ -28,6 +28,9 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace zrv {
 
@@ -72,27 +75,50 @@ void TZRVCFGMAIN::ShowApplyProblem(int status, const std::string& message) {
     }
 }
 
+// The controls that change settings or the mouse. Apply lets pending events run during its
+// pauses so the window stays responsive; these stay disabled meanwhile, so no click can
+// change a profile that Apply is halfway through writing.
+std::vector<QWidget*> TZRVCFGMAIN::ControlsLockedDuringApply() const {
+    std::vector<QWidget*> controls{BtnApply, BtnOK,   BtnCancel,     BtnClose,      BtnRestor,
+                                   BtnLoad,  BtnSave, BtnRestoreall, PopBoxLanguage};
+    controls.insert(controls.end(), std::begin(Pages), std::end(Pages));
+    controls.insert(controls.end(), std::begin(TabButtons), std::end(TabButtons));
+    controls.insert(controls.end(), std::begin(BtnProfiles), std::end(BtnProfiles));
+    return controls;
+}
+
+ApplyResult TZRVCFGMAIN::RunApplySequence() {
+    std::vector<std::pair<QWidget*, bool>> locked;
+    for (QWidget* control : ControlsLockedDuringApply()) {
+        locked.emplace_back(control, control->isEnabled());
+        control->setEnabled(false);
+    }
+    const ApplyResult result = FApply->ApplySettings(PointerSettingsBlock, ReportRateChanged != 0);
+    for (const auto& [control, wasEnabled] : locked)
+        control->setEnabled(wasEnabled);
+    // A profile switch the monitor asked for while Apply ran is carried out now.
+    if (PendingProfileSwitch >= 0)
+        SwitchProfile(std::exchange(PendingProfileSwitch, -1));
+    return result;
+}
+
 bool TZRVCFGMAIN::Apply() {
     if (FApply->IsRunning())
         return false;
-    BtnApply->setEnabled(false);
-    const ApplyResult result = FApply->ApplySettings(PointerSettingsBlock, ReportRateChanged != 0);
+    const ApplyResult result = RunApplySequence();
     if (!result.written())
         ShowApplyProblem(static_cast<int>(result.status), result.message);
-    BtnApply->setEnabled(true);
     return result.written();
 }
 
 void TZRVCFGMAIN::OkClick() {
     if (FApply->IsRunning())
         return;
-    BtnOK->setEnabled(false);
-    const ApplyResult result = FApply->ApplySettings(PointerSettingsBlock, ReportRateChanged != 0);
+    const ApplyResult result = RunApplySequence();
     if (result.written())
         Timer2->start();
     else
         ShowApplyProblem(static_cast<int>(result.status), result.message);
-    BtnOK->setEnabled(true);
 }
 
 void TZRVCFGMAIN::AskSaveChanges() {

@@ -305,6 +305,10 @@ int64_t TZRVCFGMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t /*l
     case MSG_CFG_SELECT_PROFILE:
         if (!TDM::IsProfileIndexInRange(static_cast<int>(wParam)))
             return 0; // another program's value is checked before it becomes an index
+        if (FApply->IsRunning()) {
+            PendingProfileSwitch = static_cast<int>(wParam); // carried out when Apply ends
+            return 1;
+        }
         SwitchProfile(static_cast<int>(wParam));
         return 1;
     case MSG_CFG_DPI_INDEX:

@@ -26,6 +26,7 @@ class QTimer;
 namespace zrv {
 
 class ApplySequence;
+struct ApplyResult;
 class MessageBus;
 class PointerSettings;
 class PointerSettingsWorker;
@@ -122,6 +123,10 @@ private:
                                   const QRect& geometry);
     void ConnectControls();
 
+    // Apply with the setting controls locked (MainWindowActions.cpp).
+    std::vector<QWidget*> ControlsLockedDuringApply() const;
+    ApplyResult RunApplySequence();
+
     // Start-up and look (TZRVCFGMAIN.cpp, MainWindowSkin.cpp).
     void InitMainWindow();
     void RegisterCommands();
@@ -201,6 +206,7 @@ private:
     bool FDragging = false;
     bool FFirstPaintReported = false;
     bool FLanguageBoxDetached = false;
+    int PendingProfileSwitch = -1; // asked for by zrvmon while Apply ran
 };
 
 } // namespace zrv
