@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -181,6 +182,36 @@ TEST_F(VirtualMouseServerTest, ControlCommandsCheckTheirArguments) {
     std::string output;
     ASSERT_EQ(mouse.Control({"dump", "0x10", "2"}, &output), 0);
     EXPECT_EQ(output, "00 00\n");
+}
+
+// Clients that hang up just as the server is told to stop keep their threads busy while the
+// server ends; it must still end cleanly (and leave no thread on freed memory).
+TEST(VirtualMouseServerStop, EndsCleanlyWhileClientsComeAndGo) {
+    char pattern[] = "/tmp/zrv-vmouse-stop-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    for (int round = 0; round < 5; ++round) {
+        testing::BackgroundProgram server =
+            testing::StartProgram({testing::BuiltProgram("zrv-virtual-mouse"), "serve", "--state",
+                                   (folder / "state").string()},
+                                  {"ZRV_VIRTUAL_MOUSE_SOCKET=" + (folder / "socket").string(),
+             "ASAN_OPTIONS=detect_stack_use_after_return=1"});
+        ASSERT_GT(server.Pid, 0);
+        char byte = 0;
+        while (::read(server.Output, &byte, 1) == 1 && byte != '\n') {
+        } // the "serving" line: the socket is ready
+        std::vector<int> clients;
+        for (int each = 0; each < 40; ++each) {
+            int error = 0;
+            clients.push_back(Connect(folder / "socket", 20000, error));
+        }
+        ::kill(server.Pid, SIGTERM);
+        for (const int fd : clients) {
+            ::close(fd);
+        }
+        EXPECT_EQ(testing::WaitForProgram(server), 0) << round;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(VirtualMouseServerStart, RefusesAForeignStateFile) {

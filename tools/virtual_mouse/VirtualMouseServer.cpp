@@ -2,10 +2,12 @@
 
 #include "device/VirtualMouseProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/signalfd.h>
@@ -19,7 +21,7 @@ namespace zrv::vmouse {
 
 namespace {
 
-constexpr int MaxClients = 64;
+constexpr size_t MaxClients = 64;
 
 int SendResult(int fd, uint32_t result) {
     return SendFrame(fd, FrameWriter(Message::Result).U32(result).Body());
@@ -126,16 +128,39 @@ int VirtualMouseServer::Run() {
         if (client < 0) {
             continue;
         }
-        if (!PeerIsOurUser(client) || clientCount_.load() >= MaxClients) {
+        if (!PeerIsOurUser(client) || !AddClient(client)) {
             ::close(client);
             continue;
         }
-        ++clientCount_;
         std::thread([this, client] { ServeClient(client); }).detach();
     }
     ::close(signalFd);
     ::unlink(socketPath_.c_str());
+    EndClients();
     return 0;
+}
+
+bool VirtualMouseServer::AddClient(int fd) {
+    std::lock_guard lock(clientsMutex_);
+    if (clientFds_.size() >= MaxClients) {
+        return false;
+    }
+    clientFds_.push_back(fd);
+    return true;
+}
+
+void VirtualMouseServer::EndClients() {
+    // The client threads use this server and its model, which end when Run returns: hang up
+    // on every client and wait for the threads to finish.
+    std::unique_lock lock(clientsMutex_);
+    for (const int fd : clientFds_) {
+        ::shutdown(fd, SHUT_RDWR);
+    }
+    if (!clientsDone_.wait_for(lock, std::chrono::seconds(5),
+                               [this] { return clientFds_.empty(); })) {
+        // Only a feature call held up by a long "delay" gets here; it must not outlive us.
+        std::_Exit(0);
+    }
 }
 
 void VirtualMouseServer::ServeClient(int fd) {
@@ -160,8 +185,11 @@ void VirtualMouseServer::ServeClient(int fd) {
     if (subscribed) {
         Unsubscribe(fd);
     }
+    // Closed under the lock, so that EndClients never hangs up on a number reused meanwhile.
+    std::lock_guard lock(clientsMutex_);
+    std::erase(clientFds_, fd);
     ::close(fd);
-    --clientCount_;
+    clientsDone_.notify_all();
 }
 
 uint32_t VirtualMouseServer::FeatureFault() {

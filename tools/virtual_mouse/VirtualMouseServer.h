@@ -6,6 +6,7 @@
 #include "VirtualMouseModel.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ private:
         int Interface; // -1: plug events
     };
 
+    // False when the server already has as many clients as it takes.
+    bool AddClient(int fd);
+    // Hangs up on every client and waits for their threads.
+    void EndClients();
     void ServeClient(int fd);
     // Returns false when the connection is to be closed (malformed frame).
     bool HandleFrame(int fd, const std::vector<uint8_t>& body, bool& subscribed);
@@ -49,7 +54,9 @@ private:
     std::mutex faultMutex_;
     uint32_t failCount_ = 0;
     uint32_t failErrno_ = 0;
-    std::atomic<int> clientCount_{0};
+    std::mutex clientsMutex_;
+    std::condition_variable clientsDone_;
+    std::vector<int> clientFds_; // connections whose threads still run
     int listenFd_ = -1;
     std::filesystem::path socketPath_;
 };
