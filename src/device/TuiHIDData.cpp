@@ -208,27 +208,16 @@ void TuiHIDData::ReclaimFinishedReaders() {
 }
 
 bool TuiHIDData::HidFindAndWriteDevice(THIDDataParam& ReportData) {
-    if (ReportData.Data.DATASIZE == 0) {
-        return false;
-    }
-    std::vector<HidInterfaceInfo> interfaces;
-    if (transport_->Enumerate(interfaces) != HidSuccess) {
-        return false;
-    }
-    const std::vector<uint8_t> report = ReportBytes(ReportData.Data);
-    bool written = false;
-    for (const HidInterfaceInfo& device : interfaces) {
-        const HidCollectionInfo* collection = FindCollection(device, ReportData.UsageAndPage);
-        if (!PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList) || collection == nullptr ||
-            collection->OutputReportLength < ReportData.Data.DATASIZE) {
-            continue;
-        }
-        written = transport_->WriteOutput(device, report) == HidSuccess;
-    }
-    return written;
+    return WriteOutputReport(ReportData, true);
 }
 
 bool TuiHIDData::HidFindAndWriteDeviceBYHID(THIDDataParam& ReportData) {
+    return WriteOutputReport(ReportData, false);
+}
+
+// Writes to every interface with the collection and a large enough output report; the first
+// writer also applies the identifier filter, the second filters by usage only.
+bool TuiHIDData::WriteOutputReport(const THIDDataParam& ReportData, bool filterById) {
     if (ReportData.Data.DATASIZE == 0) {
         return false;
     }
@@ -240,7 +229,8 @@ bool TuiHIDData::HidFindAndWriteDeviceBYHID(THIDDataParam& ReportData) {
     bool written = false;
     for (const HidInterfaceInfo& device : interfaces) {
         const HidCollectionInfo* collection = FindCollection(device, ReportData.UsageAndPage);
-        if (collection == nullptr || collection->OutputReportLength < ReportData.Data.DATASIZE) {
+        if ((filterById && !PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList)) ||
+            collection == nullptr || collection->OutputReportLength < ReportData.Data.DATASIZE) {
             continue;
         }
         written = transport_->WriteOutput(device, report) == HidSuccess;

@@ -96,6 +96,7 @@ private:
                           const HidInterfaceInfo& device, const std::vector<uint8_t>& report);
     uint32_t ParseButtonData(const HidInterfaceInfo& device, const std::vector<uint8_t>& report);
     void ReclaimFinishedReaders();
+    bool WriteOutputReport(const THIDDataParam& ReportData, bool filterById);
 
     std::vector<std::string> FHidDeviceList;
     std::unique_ptr<HidTransport> transport_;

@@ -209,8 +209,10 @@ uint32_t VirtualTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) 
     return HidSuccess;
 }
 
-uint32_t VirtualTransport::SetFeature(const HidInterfaceInfo& device,
-                                      std::span<const uint8_t> report) {
+// Set-feature and output reports travel the same way: interface number and report bytes,
+// answered by a result.
+uint32_t VirtualTransport::SendReport(Message type, const HidInterfaceInfo& device,
+                                      std::span<const uint8_t> report) const {
     const int number = VirtualInterfaceNumber(device.Path);
     if (number < 0) {
         return HidErrorDeviceNotConnected;
@@ -221,12 +223,17 @@ uint32_t VirtualTransport::SetFeature(const HidInterfaceInfo& device,
         return result;
     }
     std::vector<uint8_t> answer;
-    FrameWriter request(Message::SetFeature);
+    FrameWriter request(type);
     request.U8(static_cast<uint8_t>(number)).Bytes(report);
     if (uint32_t error = connection.Ask(request, answer)) {
         return error;
     }
     return ReadResultAnswer(answer);
+}
+
+uint32_t VirtualTransport::SetFeature(const HidInterfaceInfo& device,
+                                      std::span<const uint8_t> report) {
+    return SendReport(Message::SetFeature, device, report);
 }
 
 uint32_t VirtualTransport::GetFeature(const HidInterfaceInfo& device, std::span<uint8_t> report) {
@@ -268,22 +275,7 @@ uint32_t VirtualTransport::GetFeature(const HidInterfaceInfo& device, std::span<
 
 uint32_t VirtualTransport::WriteOutput(const HidInterfaceInfo& device,
                                        std::span<const uint8_t> report) {
-    const int number = VirtualInterfaceNumber(device.Path);
-    if (number < 0) {
-        return HidErrorDeviceNotConnected;
-    }
-    uint32_t result = 0;
-    Connection connection(ConnectToServer(AnswerTimeoutMs, result));
-    if (connection.fd() < 0) {
-        return result;
-    }
-    std::vector<uint8_t> answer;
-    FrameWriter request(Message::WriteOutput);
-    request.U8(static_cast<uint8_t>(number)).Bytes(report);
-    if (uint32_t error = connection.Ask(request, answer)) {
-        return error;
-    }
-    return ReadResultAnswer(answer);
+    return SendReport(Message::WriteOutput, device, report);
 }
 
 std::unique_ptr<HidInputStream> VirtualTransport::OpenInput(const HidInterfaceInfo& device,

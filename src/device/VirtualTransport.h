@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device/HidTransport.h"
+#include "device/VirtualMouseProtocol.h"
 
 #include <filesystem>
 
@@ -28,6 +29,8 @@ public:
 
 private:
     int ConnectToServer(int timeoutMs, uint32_t& result) const;
+    uint32_t SendReport(vmouse::Message type, const HidInterfaceInfo& device,
+                        std::span<const uint8_t> report) const;
     std::filesystem::path socketPath_;
 };
 
