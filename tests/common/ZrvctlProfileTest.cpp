@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -24,8 +25,11 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
+// A zrvctl that does not end within a minute is ended (status 124), so that a hang fails the
+// test instead of stopping the suite.
 RunResult RunZrvctl(const std::string& arguments) {
-    const std::string command = std::string(ZRV_BIN_DIR "/zrvctl ") + arguments + " 2>&1";
+    const std::string command =
+        std::string("timeout 60 " ZRV_BIN_DIR "/zrvctl ") + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return {-1, ""};
@@ -159,6 +163,17 @@ TEST_F(ZrvctlProfileTest, DecodeRefusesWrongSizeAndVersion) {
     result = RunZrvctl("profile decode " + (FFolder / "absent.pfd").string());
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(RunZrvctl("profile decode").status, 1);
+}
+
+TEST_F(ZrvctlProfileTest, DecodeRefusesWhatIsNoRegularFileAtOnce) {
+    const fs::path pipe = FFolder / "pipe.pfd";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(FFolder / "folder.pfd");
+    for (const fs::path& path : {pipe, FFolder / "folder.pfd", fs::path("/dev/zero")}) {
+        const auto result = RunZrvctl("profile decode " + path.string());
+        EXPECT_EQ(result.status, 1) << path << "\n" << result.output;
+        EXPECT_NE(result.output.find("is not a regular file"), std::string::npos) << result.output;
+    }
 }
 
 TEST_F(ZrvctlProfileTest, DecodeSurvivesGarbageInsideTheRecord) {

@@ -156,8 +156,15 @@ int RunImport(const Args& args) {
         return Fail("import", "needs one file");
     }
     auto dm = OpenStore();
-    if (zrv::ImportProfileFile(*dm, args[0]) != zrv::ProfileImported) {
-        return Fail("import", std::string(zrv::ProfileVersionIncorrectText) + " (" + args[0] + ")");
+    zrv::ProfileImportProblem problem;
+    if (zrv::ImportProfileFile(*dm, args[0], &problem) != zrv::ProfileImported) {
+        // The window shows its one version message for every file it cannot take; here the
+        // message says what is wrong with the file.
+        if (problem.Problem == zrv::ProfileFileProblem::WrongVersion) {
+            return Fail("import",
+                        std::string(zrv::ProfileVersionIncorrectText) + " (" + problem.Text + ")");
+        }
+        return Fail("import", problem.Text);
     }
     std::printf("imported into profile %d\n", dm->FProfileIndex + 1);
     return 0;
