@@ -68,6 +68,7 @@ function(zrv_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zrv_build_flags ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY ZRV_FUZZERS "${name}|${ARG_CORPUS}")
   if(ZRV_BUILD_FUZZ)
     # The instrumentation comes with zrv_build_flags; this adds libFuzzer's main.
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

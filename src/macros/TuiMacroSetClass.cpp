@@ -214,14 +214,21 @@ bool TuiMacroSetClass::WriteMacroSetDBFile(const std::string& APath) {
 
 void TuiMacroSetClass::OpenDefaultMacroSet(const std::string& ABaseMacrosetDBFile) {
     LoadMacrosetDB(ABaseMacrosetDBFile);
-    if (!MacroSetExist(DefaultMacroSetName)) {
+    if (PrepareDefaultMacroSet()) {
+        SaveMacroSetDB();
+    }
+}
+
+bool TuiMacroSetClass::PrepareDefaultMacroSet() {
+    const bool create = !MacroSetExist(DefaultMacroSetName);
+    if (create) {
         CreateNewMacroSet(DefaultMacroSetName);
         SwitchToMacroSet(DefaultMacroSetName);
         CreateNewMacro(u"Macro1");
         CreateNewMacro(u"Macro2");
-        SaveMacroSetDB();
     }
     SwitchToMacroSet(DefaultMacroSetName);
+    return create;
 }
 
 } // namespace zrv

@@ -70,6 +70,9 @@ public:
     // The start-up sequence of the configuration program: load, create "DefaultMacroSet"
     // with Macro1 and Macro2 when it is missing, and switch to it.
     void OpenDefaultMacroSet(const std::string& ABaseMacrosetDBFile);
+    // Its second half on the sets in memory: creates the set when it is missing and makes it
+    // current. True when it was created, so that the caller saves.
+    bool PrepareDefaultMacroSet();
 
 private:
     void RebuildMacroSetList();

@@ -2,7 +2,7 @@
 
 #include "common/DebugLog.h"
 #include "common/ProfileRecords.h"
-#include "profiles/OutsideFile.h"
+#include "common/OutsideFile.h"
 #include "profiles/TDM.h"
 
 #include <unistd.h>

@@ -140,6 +140,14 @@ int VirtualMouseServer::Run() {
     return 0;
 }
 
+void VirtualMouseServer::ServeConnection(int fd) {
+    if (!AddClient(fd)) {
+        ::close(fd);
+        return;
+    }
+    ServeClient(fd);
+}
+
 bool VirtualMouseServer::AddClient(int fd) {
     std::lock_guard lock(clientsMutex_);
     if (clientFds_.size() >= MaxClients) {
@@ -358,7 +366,7 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
         if (!reader.AtEnd()) {
             break;
         }
-        delayMs_.store(milliseconds);
+        delayMs_.store(std::min(milliseconds, longestDelayMs_));
         return SendResult(fd, 0) == 0;
     }
     default:

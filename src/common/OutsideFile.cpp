@@ -1,4 +1,4 @@
-#include "profiles/OutsideFile.h"
+#include "common/OutsideFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
