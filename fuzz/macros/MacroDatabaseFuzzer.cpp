@@ -18,29 +18,25 @@ namespace {
 
 using namespace zrv;
 
-std::unique_ptr<TuiMacroSetDb> ZeroImage() {
-    auto image = std::make_unique<TuiMacroSetDb>();
-    std::memset(static_cast<void*>(image.get()), 0, sizeof(TuiMacroSetDb));
-    return image;
-}
-
 // The image the loader would end with: the input when it is a whole image it accepts, else a
-// fresh one.
-std::unique_ptr<TuiMacroSetDb> LoadedImage(const uint8_t* data, size_t size) {
-    auto image = ZeroImage();
+// fresh one. One buffer serves every input: images are large, and allocating them anew for
+// each input would cost more than the run itself.
+const TuiMacroSetDb& LoadedImage(const uint8_t* data, size_t size) {
+    static const auto image = std::make_unique<TuiMacroSetDb>();
+    auto* raw = reinterpret_cast<uint8_t*>(image.get());
+    std::memset(raw, 0, sizeof(TuiMacroSetDb));
     if (size == 0) {
-        return image;
+        return *image;
     }
     const bool laidOver = data[0] % 2 == 0;
     if (!laidOver && size - 1 < sizeof(TuiMacroSetDb)) {
-        return image; // too short: set aside, a fresh database
+        return *image; // too short: set aside, a fresh database
     }
-    std::memcpy(static_cast<void*>(image.get()), data + 1,
-                std::min(size - 1, sizeof(TuiMacroSetDb)));
+    std::memcpy(raw, data + 1, std::min(size - 1, sizeof(TuiMacroSetDb)));
     if (ForeignMacroDatabaseReason(*image)) {
-        return ZeroImage();
+        std::memset(raw, 0, sizeof(TuiMacroSetDb));
     }
-    return image;
+    return *image;
 }
 
 // Reads operation bytes from the input, cycling; nothing when the input is empty.
@@ -192,7 +188,7 @@ void CheckStoredRecords(const TuiMacroSetClass& database) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TuiMacroSetClass database;
-    database.LoadMacroSetImage(*LoadedImage(data, size));
+    database.LoadMacroSetImage(LoadedImage(data, size));
     database.PrepareDefaultMacroSet();
     OperationStream ops(data, std::min<size_t>(size, 512));
     for (int step = 0; step < 64 && size > 0; ++step) {
@@ -206,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ForeignMacroDatabaseReason(saved)) {
         std::abort();
     }
-    TuiMacroSetClass reloaded;
+    static TuiMacroSetClass reloaded;
     reloaded.LoadMacroSetImage(saved);
     if (reloaded.MacroSetCount() != database.MacroSetCount()) {
         std::abort();

@@ -86,7 +86,9 @@ std::unique_ptr<TuiMacroSetDb> TuiMacroSetClass::ReplaceDamagedFile(const std::s
 }
 
 void TuiMacroSetClass::LoadMacroSetImage(const TuiMacroSetDb& AImage) {
-    FMacroSetDB = std::make_unique<TuiMacroSetDb>(AImage);
+    if (&AImage != FMacroSetDB.get()) {
+        *FMacroSetDB = AImage;
+    }
     RebuildMacroSetList();
 }
 
