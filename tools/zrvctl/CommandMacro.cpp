@@ -37,6 +37,10 @@ The commands work on the set "DefaultMacroSet" of the user's macro database
 (<documents>/<profileFolder>/<profileMacroFolder>/MacroSet.MSDB); new, delete and
 rename create the database with that set when it is missing. --db FILE uses another
 database file.
+
+A file that cannot be a macro database of this program (too short, names that are no
+text, counts or actions out of range) is reported by list and show and left as it is;
+new, delete and rename keep it as FILE.broken-<time> and start a fresh database.
 )";
 
 struct MacroCommandLine {
