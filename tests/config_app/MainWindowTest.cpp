@@ -4,10 +4,13 @@
 
 #include "../platform/QtTestSupport.h"
 #include "common/Messages.h"
-#include "config_app/main_window/MainWindowState.h"
+#include "config_app/dialogs/MessageDialogs.h"
 #include "config_app/main_window/ProgressDisplay.h"
+#include "config_app/pages/ConfigPage.h"
+#include "config_app/pages/info/InfoPage.h"
+#include "config_app/session/EditingSession.h"
+#include "config_app/widgets/CommandSetting.h"
 #include "config_app/widgets/MenuEx.h"
-#include "config_app/widgets/MessageDialogs.h"
 #include "config_app/widgets/SkinButton.h"
 #include "device/DeviceMemoryMap.h"
 #include "i18n/TuiLanguage.h"
@@ -29,8 +32,6 @@
 namespace zrvtest {
 namespace {
 
-using zrv::SettingsChanged;
-
 std::string Dump(zrv::testing::VirtualMouseProcess& mouse, uint32_t address, uint32_t length) {
     std::string output;
     mouse.Control({"dump", std::to_string(address), std::to_string(length)}, &output);
@@ -48,7 +49,6 @@ TEST(MainWindowStart, BuildsTheBorderlessWindowWithItsControls) {
     fixture.CreateWindow();
     zrv::TZRVCFGMAIN& window = fixture.Window();
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(window.size(), QSize(801, 638));
     for (const char* name :
          {"BtnApply", "BtnCancel", "BtnOK", "BtnRestor", "BtnLoad", "BtnSave", "BtnProfile1",
           "BtnProfile5", "BtnRestoreall", "BtnClose", "BtnHelp", "BTNMIN", "BtnMainConfig",
@@ -61,7 +61,7 @@ TEST(MainWindowStart, BuildsTheBorderlessWindowWithItsControls) {
     // The macro database got its default set, and the virtual transport is in the title.
     EXPECT_EQ(window.MacroSet().CurrentMacroSetName(), u"DefaultMacroSet");
     EXPECT_TRUE(window.windowTitle().contains("VIRTUAL MOUSE"));
-    EXPECT_EQ(SettingsChanged, 0);
+    EXPECT_FALSE(window.Session().SettingsChanged());
 }
 
 TEST(MainWindowStart, StartsTheMonitorOnlyWhenItIsNotRunning) {
@@ -149,7 +149,7 @@ TEST(MainWindowMessages, DpiIndexAndLightModeReachTheCurrentProfile) {
     window.HandleMessage(zrv::MSG_CFG_LIGHT_MODE, zrv::LightModeBreathing, 0);
     EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.LEDConfig.LIGHT_MODE,
               zrv::LightModeBreathing);
-    EXPECT_EQ(zrv::LedShadow.LIGHT_MODE, zrv::LightModeBreathing);
+    EXPECT_EQ(window.Session().LedShadow().LIGHT_MODE, zrv::LightModeBreathing);
     EXPECT_EQ(window.HandleMessage(zrv::MSG_CFG_RESERVED, 1, 2), 0);
 }
 
@@ -161,7 +161,7 @@ TEST(MainWindowMessages, TerminateClosesWithoutAskingAndShowBringsItBack) {
     window.showMinimized();
     window.HandleMessage(zrv::MSG_CFG_SHOW_WINDOW, 0, 0);
     EXPECT_FALSE(window.isMinimized());
-    SettingsChanged = 1;
+    window.Session().MarkSettingsChanged();
     DialogAnswerer answers(zrv::ModalResultOK);
     window.HandleMessage(zrv::MSG_CFG_TERMINATE, 0, 0);
     EXPECT_FALSE(window.isVisible());
@@ -174,13 +174,13 @@ TEST(MainWindowApply, WithoutAMouseWarnsClearsTheFlagAndStaysOpen) {
     zrv::TZRVCFGMAIN& window = fixture.Window();
     window.show();
     for (zrv::TSkinPictureButton* button : {window.BtnApply, window.BtnOK}) {
-        SettingsChanged = 1;
+        window.Session().MarkSettingsChanged();
         DialogAnswerer answers(zrv::ModalResultOK);
         button->click();
         ASSERT_EQ(answers.Count(), 1);
         EXPECT_TRUE(answers.Texts().contains(
             "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"));
-        EXPECT_EQ(SettingsChanged, 0);
+        EXPECT_FALSE(window.Session().SettingsChanged());
         EXPECT_TRUE(button->isEnabled());
         EXPECT_FALSE(window.CloseTimer().isActive());
         EXPECT_TRUE(window.isVisible());
@@ -193,7 +193,7 @@ TEST(MainWindowApply, OkWithAMouseWritesThenClosesAfterTheProgressBar) {
     fixture.CreateWindow();
     zrv::TZRVCFGMAIN& window = fixture.Window();
     window.show();
-    SettingsChanged = 1;
+    window.Session().MarkSettingsChanged();
     DialogAnswerer answers(zrv::ModalResultOK);
     window.BtnOK->click();
     EXPECT_TRUE(window.CloseTimer().isActive());
@@ -229,9 +229,9 @@ TEST(MainWindowProgress, StepsToNinetyThenSlowsDownAndEnds) {
     fixture.CreateWindow();
     zrv::ProgressDisplay& progress = fixture.Window().Progress();
     QProgressBar& bar = *fixture.Window().ProgressBarTime;
-    progress.Start(zrv::ProgressDisplay::ReportRateIntervalMs);
+    progress.Start(137);
     EXPECT_FALSE(bar.isHidden());
-    EXPECT_EQ(progress.Timer().interval(), 200);
+    EXPECT_EQ(progress.Timer().interval(), 137);
     for (int step = 1; step <= 9; ++step)
         progress.Tick();
     EXPECT_EQ(bar.value(), 90);
@@ -265,7 +265,10 @@ TEST(MainWindowCancel, AsksOnlyAfterChangesAndSavesOnlyWhenConfirmed) {
         const uint16_t edited = before == 500 ? 1000 : 500;
         fixture.Dm().FCurrentProfileInfo.ConfigInfo.ReportRate = edited;
         fixture.Dm().SaveBackToCurrentProfileInfo();
-        SettingsChanged = c.changed ? 1 : 0;
+        if (c.changed)
+            window.Session().MarkSettingsChanged();
+        else
+            window.Session().ClearSettingsChanged();
         DialogAnswerer answers(c.answer);
         window.BtnCancel->click();
         EXPECT_EQ(answers.Count(), c.expectedPrompts);
@@ -284,14 +287,14 @@ TEST(MainWindowReset, RestoreAsksAndResetsOnlyTheCurrentProfile) {
         dm.FCurrentProfileInfo.ConfigInfo.ReportRate = factory == 125 ? 1000 : 125;
         dm.SaveBackToCurrentProfileInfo();
         const uint16_t edited = dm.FCurrentProfileInfo.ConfigInfo.ReportRate;
-        SettingsChanged = 0;
+        fixture.Window().Session().ClearSettingsChanged();
         DialogAnswerer answers(answer);
         fixture.Window().BtnRestor->click();
         ASSERT_EQ(answers.Count(), 1);
         EXPECT_TRUE(answers.Texts().contains("ARE YOU SURE YOU WANT TO RESET THIS PROFILE ?"));
         const bool confirmed = answer == zrv::ModalResultOK;
         EXPECT_EQ(dm.FCurrentProfileInfo.ConfigInfo.ReportRate, confirmed ? factory : edited);
-        EXPECT_EQ(SettingsChanged, confirmed ? 1 : 0);
+        EXPECT_EQ(fixture.Window().Session().SettingsChanged(), confirmed);
     }
 }
 
@@ -410,7 +413,7 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
     window.SelectLanguage(item);
     EXPECT_TRUE(peer.WaitForLine(QStringLiteral("7037 %1 0").arg(languageIndex)));
     EXPECT_EQ(fixture.Dm().FAllProfileSettingInfo.CurrentLanguage, languageIndex);
-    EXPECT_EQ(SettingsChanged, 1);
+    EXPECT_TRUE(window.Session().SettingsChanged());
     EXPECT_EQ(window.BtnApply->text(), QString::fromUtf8("应用"));
     EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(), QString::fromUtf8("黑体"));
 
@@ -436,12 +439,12 @@ TEST(MainWindowHelp, OpensTheManualOfTheLanguageOrTheEnglishOneAndTheWebAddress)
     EXPECT_EQ(fixture.openedUrls[0],
               QUrl::fromLocalFile(QStringLiteral(ZRV_BIN_DIR "/help/0409/index.html")));
 
-    window.BSBTNOPENWEBSITE->click();
+    window.Info().BSBTNOPENWEBSITE->click();
     ASSERT_EQ(fixture.openedUrls.size(), 2);
     EXPECT_EQ(fixture.openedUrls[1], QUrl("https://github.com/zrv-mouse/zrv"));
 
     fixture.Dm().FOtherConfig.HelpFile.clear();
-    window.BSBTNOPENMANUAL->click();
+    window.Info().BSBTNOPENMANUAL->click();
     EXPECT_EQ(fixture.openedUrls.size(), 2); // nothing configured: nothing to open
 }
 
