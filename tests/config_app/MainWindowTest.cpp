@@ -5,6 +5,7 @@
 #include "../platform/QtTestSupport.h"
 #include "common/Messages.h"
 #include "config_app/dialogs/MessageDialogs.h"
+#include "config_app/main_window/MenuFont.h"
 #include "config_app/main_window/ProgressDisplay.h"
 #include "config_app/pages/ConfigPage.h"
 #include "config_app/pages/info/InfoPage.h"
@@ -62,6 +63,33 @@ TEST(MainWindowStart, BuildsTheBorderlessWindowWithItsControls) {
     EXPECT_EQ(window.MacroSet().CurrentMacroSetName(), u"DefaultMacroSet");
     EXPECT_TRUE(window.windowTitle().contains("VIRTUAL MOUSE"));
     EXPECT_FALSE(window.Session().SettingsChanged());
+}
+
+TEST(MainWindowPages, EachPartOfTheProfileIsShownByOnePageAndRefreshedByOneCommand) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    std::vector<std::string> containers;
+    for (zrv::ConfigPage* page : window.Pages)
+        containers.push_back(page->objectName().toStdString());
+    EXPECT_EQ(containers, (std::vector<std::string>{"Layout1", "Layout2", "Layout3", "LayoutInfo"}));
+    for (zrv::ProfilePart part : {zrv::ProfilePart::Buttons, zrv::ProfilePart::Dpi,
+                                  zrv::ProfilePart::Pointer, zrv::ProfilePart::ReportRate,
+                                  zrv::ProfilePart::Lighting}) {
+        int pages = 0;
+        for (zrv::ConfigPage* page : window.Pages) {
+            for (zrv::ProfilePart shown : page->Parts())
+                pages += shown == part ? 1 : 0;
+        }
+        EXPECT_EQ(pages, 1) << static_cast<int>(part);
+        EXPECT_NE(window.PageShowing(part), nullptr) << static_cast<int>(part);
+    }
+    std::vector<std::string> commands;
+    zrv::TuiCommands& registry = window.uiCommandSetting1.Commands();
+    for (int i = 0; i < registry.Count(); ++i)
+        commands.push_back(registry[i].Name());
+    EXPECT_EQ(commands, (std::vector<std::string>{"SetButton", "SetCPI", "SetMouseParam",
+                                                  "SetProfileBtn", "SetReport", "SetLED"}));
 }
 
 TEST(MainWindowStart, StartsTheMonitorOnlyWhenItIsNotRunning) {
@@ -136,6 +164,29 @@ TEST(MainWindowMessages, ReportRateCodesBecomeRates) {
         fixture.Window().HandleMessage(zrv::MSG_CFG_REPORT_RATE, code, 0);
         EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.ReportRate, rate) << code;
     }
+}
+
+// The rule itself is the session's (EditingSessionTest); here the window takes each message
+// through it and answers whether it was taken.
+TEST(MainWindowMessages, MouseChangesGoThroughTheSessionAndAreAnswered) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    const int slot = fixture.Dm().FProfileIndex;
+    struct Case {
+        uint32_t message;
+        int64_t value;
+        int64_t answer;
+    };
+    for (const Case& c : {Case{zrv::MSG_CFG_DPI_INDEX, 2, 1}, Case{zrv::MSG_CFG_DPI_INDEX, 99, 0},
+                          Case{zrv::MSG_CFG_REPORT_RATE, 2, 1},
+                          Case{zrv::MSG_CFG_LIGHT_MODE, zrv::LightModeCycle, 1},
+                          Case{zrv::MSG_CFG_LIGHT_MODE, 300, 0}}) {
+        fixture.Dm().SetProfileChanged(slot, false);
+        EXPECT_EQ(window.HandleMessage(c.message, c.value, 0), c.answer) << c.message;
+        EXPECT_EQ(fixture.Dm().IsProfileChanged(slot), c.answer == 1) << c.message;
+    }
+    EXPECT_TRUE(window.Session().ReportRateChanged());
 }
 
 TEST(MainWindowMessages, DpiIndexAndLightModeReachTheCurrentProfile) {
@@ -422,10 +473,27 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
     EXPECT_EQ(window.BtnApply->text(), "APPLY");
     EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(), "Verdana");
 
+    // A switch made elsewhere (at start, or by the language component alone) gives the
+    // menu the same font as the drop-down does.
+    for (const char* language : {"0404", "0409", "0804"}) {
+        window.Language().SetLang(language);
+        EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(),
+                  zrv::MenuFontFamilyForLanguage(language))
+            << language;
+    }
+
     // A fresh window starts in the stored language.
     zrv::TDM reloaded(std::filesystem::path(ZRV_BIN_DIR) / "config.ini");
     EXPECT_EQ(reloaded.FAllProfileSettingInfo.CurrentLanguage,
               window.Language().GetLanguageIndexByShortID("0409"));
+}
+
+TEST(MainWindowLanguage, MenuFontOfEachLanguage) {
+    const std::vector<std::pair<const char*, QString>> cases{
+        {"0409", "Verdana"}, {"0804", QString::fromUtf8("黑体")},
+        {"0404", QString::fromUtf8("黑体")}, {"040a", QString()}, {"", QString()}};
+    for (const auto& [language, family] : cases)
+        EXPECT_EQ(zrv::MenuFontFamilyForLanguage(language), family) << language;
 }
 
 TEST(MainWindowHelp, OpensTheManualOfTheLanguageOrTheEnglishOneAndTheWebAddress) {

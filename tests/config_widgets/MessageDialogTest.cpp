@@ -3,9 +3,12 @@
 #include "config_app/dialogs/MessageDialogs.h"
 #include "config_app/skin/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
+#include "config_app/widgets/SkinImage.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -87,6 +90,28 @@ TEST_F(MessageDialogTest, ConfirmBoxShowsThreeTextsAndAnswersOne) {
                              QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING.")),
               1);
     EXPECT_EQ(second, QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."));
+}
+
+TEST_F(MessageDialogTest, BoxMovesWhenDraggedByItsBackground) {
+    TFrmDialog box;
+    box.show();
+    const QPoint start = box.pos();
+    // The background picture takes no click itself: the press reaches the box.
+    const QPoint grip(20, 200);
+    QTest::mousePress(box.ImageBack, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(25, 15)),
+                     QPointF(box.ImageBack->mapToGlobal(grip) + QPoint(25, 15)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box.ImageBack, &move);
+    QTest::mouseRelease(box.ImageBack, Qt::LeftButton, {}, grip + QPoint(25, 15));
+    EXPECT_EQ(box.pos(), start + QPoint(25, 15));
+
+    // Without the button held nothing moves.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(grip + QPoint(40, 40)),
+                      QPointF(box.ImageBack->mapToGlobal(grip) + QPoint(40, 40)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box.ImageBack, &hover);
+    EXPECT_EQ(box.pos(), start + QPoint(25, 15));
 }
 
 TEST_F(MessageDialogTest, RenderBoxesForALook) {
