@@ -72,9 +72,9 @@ struct MouseChange {
     const char* name;
     std::optional<ProfilePart> (EditingSession::*take)(int64_t);
     int64_t value;
-    std::optional<ProfilePart> shown;           // nullopt: refused
+    std::optional<ProfilePart> shown;                       // nullopt: refused
     std::function<int64_t(const TMouseProfileInfo&)> field; // the field the value lands in
-    int64_t expected;                            // its value afterwards, when taken
+    int64_t expected;                                       // its value afterwards, when taken
     bool settingsChanged;
     bool reportRateChanged;
 };
@@ -141,7 +141,7 @@ TEST_P(MouseChangeTest, TakenLikeAnEditOrRefusedWithoutATrace) {
         return;
     }
     EXPECT_EQ(c.field(session.Profile()), c.expected);
-    EXPECT_EQ(c.field(*Stored()), c.expected); // saved back: a profile switch keeps it
+    EXPECT_EQ(c.field(*Stored()), c.expected);            // saved back: a profile switch keeps it
     EXPECT_TRUE(dm->IsProfileChanged(dm->FProfileIndex)); // the next Apply sends it
     EXPECT_EQ(session.LedShadow().LIGHT_MODE, session.Profile().ConfigInfo.LEDConfig.LIGHT_MODE);
 }

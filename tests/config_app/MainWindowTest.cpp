@@ -72,10 +72,11 @@ TEST(MainWindowPages, EachPartOfTheProfileIsShownByOnePageAndRefreshedByOneComma
     std::vector<std::string> containers;
     for (zrv::ConfigPage* page : window.Pages)
         containers.push_back(page->objectName().toStdString());
-    EXPECT_EQ(containers, (std::vector<std::string>{"Layout1", "Layout2", "Layout3", "LayoutInfo"}));
-    for (zrv::ProfilePart part : {zrv::ProfilePart::Buttons, zrv::ProfilePart::Dpi,
-                                  zrv::ProfilePart::Pointer, zrv::ProfilePart::ReportRate,
-                                  zrv::ProfilePart::Lighting}) {
+    EXPECT_EQ(containers,
+              (std::vector<std::string>{"Layout1", "Layout2", "Layout3", "LayoutInfo"}));
+    for (zrv::ProfilePart part :
+         {zrv::ProfilePart::Buttons, zrv::ProfilePart::Dpi, zrv::ProfilePart::Pointer,
+          zrv::ProfilePart::ReportRate, zrv::ProfilePart::Lighting}) {
         int pages = 0;
         for (zrv::ConfigPage* page : window.Pages) {
             for (zrv::ProfilePart shown : page->Parts())
@@ -489,9 +490,11 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
 }
 
 TEST(MainWindowLanguage, MenuFontOfEachLanguage) {
-    const std::vector<std::pair<const char*, QString>> cases{
-        {"0409", "Verdana"}, {"0804", QString::fromUtf8("黑体")},
-        {"0404", QString::fromUtf8("黑体")}, {"040a", QString()}, {"", QString()}};
+    const std::vector<std::pair<const char*, QString>> cases{{"0409", "Verdana"},
+                                                             {"0804", QString::fromUtf8("黑体")},
+                                                             {"0404", QString::fromUtf8("黑体")},
+                                                             {"040a", QString()},
+                                                             {"", QString()}};
     for (const auto& [language, family] : cases)
         EXPECT_EQ(zrv::MenuFontFamilyForLanguage(language), family) << language;
 }

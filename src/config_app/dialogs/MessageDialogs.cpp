@@ -1,9 +1,9 @@
 #include "config_app/dialogs/MessageDialogs.h"
 
+#include "config_app/skin/ImageDataBase.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
-#include "config_app/skin/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
 #include "config_app/widgets/WindowDrag.h"

@@ -4,8 +4,8 @@
 
 #include "common/DebugLog.h"
 #include "common/Messages.h"
-#include "config_app/main_window/HelpDocument.h"
 #include "config_app/dialogs/MessageDialogs.h"
+#include "config_app/main_window/HelpDocument.h"
 #include "config_app/main_window/ProgressDisplay.h"
 #include "config_app/pages/ConfigPage.h"
 #include "config_app/pages/buttons/ButtonsPage.h"

@@ -18,8 +18,7 @@ int EditingSession::ProfileIndex() const {
     return dm_.FProfileIndex;
 }
 
-void EditingSession::Edit(const std::function<void(TMouseProfileInfo&)>& change,
-                          EditMarks marks) {
+void EditingSession::Edit(const std::function<void(TMouseProfileInfo&)>& change, EditMarks marks) {
     change(dm_.FCurrentProfileInfo);
     dm_.SaveBackToCurrentProfileInfo();
     settingsChanged_ = settingsChanged_ || marks.settingsChanged;
@@ -30,10 +29,11 @@ std::optional<ProfilePart> EditingSession::TakeDpiIndexFromMouse(int64_t index) 
     if (index < 0 || index >= CpiStateSlots)
         return std::nullopt;
     // Choosing the level on the page does not count as a change either.
-    Edit([index](TMouseProfileInfo& profile) {
-        profile.ConfigInfo.CurrentCPIIndex = static_cast<int32_t>(index);
-    },
-         EditMarks{.settingsChanged = false});
+    Edit(
+        [index](TMouseProfileInfo& profile) {
+            profile.ConfigInfo.CurrentCPIIndex = static_cast<int32_t>(index);
+        },
+        EditMarks{.settingsChanged = false});
     return ProfilePart::Dpi;
 }
 

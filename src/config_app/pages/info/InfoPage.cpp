@@ -70,7 +70,7 @@ InfoPage::InfoPage(QWidget* parent) : ConfigPage(QStringLiteral("LayoutInfo"), p
     BSBTNOPENMANUAL = AddOpenButton(help, "BSBTNOPENMANUAL", 0);
     AddLine(help, "LabelWebsite", QStringLiteral("Website:"), 1, 16, 80);
     lblwebsite = AddLine(help, "lblwebsite", QString::fromUtf8(MakerWebAddress), 2, 16,
-                                  GroupWidth - 32 - 80, true);
+                         GroupWidth - 32 - 80, true);
     lblwebsite->setCursor(Qt::PointingHandCursor);
     BSBTNOPENWEBSITE = AddOpenButton(help, "BSBTNOPENWEBSITE", 2);
 
