@@ -164,8 +164,8 @@ void TuiHook::DispatchHookEvents() {
     }
 }
 
-void TuiHook::KeyboardHookCallback(void* userData, int32_t, uint32_t,
-                                   const TKBDLLHOOKSTRUCT* event, uint8_t* block) {
+void TuiHook::KeyboardHookCallback(void* userData, int32_t, uint32_t, const TKBDLLHOOKSTRUCT* event,
+                                   uint8_t* block) {
     if (userData == nullptr || event == nullptr || block == nullptr) {
         return;
     }

@@ -22,8 +22,14 @@ uint16_t ExtendedBit(const TKBDLLHOOKSTRUCT& event) {
 
 bool IsModifierKey(uint32_t vkCode) {
     switch (vkCode) {
-    case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL: case VK_RCONTROL:
-    case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
         return true;
     default:
         return false;
@@ -56,7 +62,8 @@ bool TuiHook::ComboKeyCallback(const TKBDLLHOOKSTRUCT& event) {
     const std::string modifiers = ReadComboModifiers();
     PlaceComboKey(static_cast<uint16_t>(event.vkCode), ExtendedBit(event), event.time);
 
-    std::string keys = GetKeyDescription(FComboKeyInfo.nKeyValue1, FComboKeyInfo.nKeyValue1Extended);
+    std::string keys =
+        GetKeyDescription(FComboKeyInfo.nKeyValue1, FComboKeyInfo.nKeyValue1Extended);
     if (FComboKeyInfo.nKeyValue2 != 0) {
         keys += "+" + GetKeyDescription(FComboKeyInfo.nKeyValue2, FComboKeyInfo.nKeyValue2Extended);
     }
@@ -116,35 +123,35 @@ void TuiHook::PlaceComboKey(uint16_t vkCode, uint16_t extended, uint32_t time) {
 }
 
 bool TuiHook::MacroKeyCallback(const TKBDLLHOOKSTRUCT& event) {
-    if (!OnRecordKeyboardMacroKeyEx || FMacroKeyList.size() >= MacroRecordingLimit) {
-        return false; // neither recorded nor swallowed
+    if (!OnRecordKeyboardMacroKeyEx) {
+        return false;
     }
     const bool down = !Released(event);
     const uint16_t extended = ExtendedBit(event);
     const uint32_t vkCode = event.vkCode & 0xFF;
-    bool distinct = false;
-    if (FLastMacroKey.vkCode == 0) {
-        FLastMacroKey = event;
-        FTotalMacroTime = 0;
-    } else if (IsMacroRepeat(event)) {
-        // Auto-repeat: a held key's time counts from its first press.
-        FTotalMacroTime = ElapsedMs(event.time, FLastMacroKey.time);
-    } else {
-        FTotalMacroTime = ElapsedMs(event.time, FLastMacroKey.time);
-        FLastMacroKey = event;
-        distinct = true;
-        if (!down) {
-            FAllKeyState[vkCode] = 0;
-        }
+    const bool first = FLastMacroKey.vkCode == 0;
+    // Auto-repeat of the previous key is not distinct: a held key's time counts from its
+    // first press.
+    const bool distinct = !first && !IsMacroRepeat(event);
+    uint32_t total = first ? 0 : ElapsedMs(event.time, FLastMacroKey.time);
+    const bool addsDelay = distinct && total > 0;
+    const bool addsKey = (distinct && !down) || FAllKeyState[vkCode] == 0;
+    // A full list takes no more keys and lets them through; an event whose entries would
+    // not fit whole is not taken either.
+    if (FMacroKeyList.size() + (addsDelay ? 1 : 0) + (addsKey ? 1 : 0) > MacroRecordingLimit ||
+        FMacroKeyList.size() >= MacroRecordingLimit) {
+        return false;
     }
-    if (distinct && FTotalMacroTime > 0) {
-        FTotalMacroTime = std::min(FTotalMacroTime, MacroRecordingMaxDelay);
-        AppendMacroEntry(MacroHookEntryDelay, 0, static_cast<uint16_t>(FTotalMacroTime), 0);
+    if (first || distinct) {
+        FLastMacroKey = event;
     }
-    if (FAllKeyState[vkCode] == 0 && FMacroKeyList.size() < MacroRecordingLimit) {
-        if (down) {
-            FAllKeyState[vkCode] = 1;
-        }
+    if (addsDelay) {
+        total = std::min(total, MacroRecordingMaxDelay);
+        AppendMacroEntry(MacroHookEntryDelay, 0, static_cast<uint16_t>(total), 0);
+    }
+    FTotalMacroTime = total;
+    if (addsKey) {
+        FAllKeyState[vkCode] = down ? 1 : 0;
         AppendMacroEntry(MacroHookEntryKey, down ? 1 : 0, static_cast<uint16_t>(event.vkCode),
                          extended);
         OnRecordKeyboardMacroKeyEx(MacroHookEntryKey, static_cast<int32_t>(event.vkCode),
@@ -152,7 +159,7 @@ bool TuiHook::MacroKeyCallback(const TKBDLLHOOKSTRUCT& event) {
                                    FTotalMacroTime, GetKeyDescription(event.vkCode, extended),
                                    down ? "Down" : "Up", FMacroKeyList);
     }
-    return true;
+    return true; // auto-repeats included
 }
 
 bool TuiHook::IsMacroRepeat(const TKBDLLHOOKSTRUCT& event) const {
@@ -162,9 +169,6 @@ bool TuiHook::IsMacroRepeat(const TKBDLLHOOKSTRUCT& event) const {
 }
 
 void TuiHook::AppendMacroEntry(uint16_t type, uint16_t state, uint16_t value, uint16_t extended) {
-    if (FMacroKeyList.size() >= MacroRecordingLimit) {
-        return;
-    }
     TMACROKEYHOOK entry;
     entry.nKeyType = type;
     entry.nKeyState = state;

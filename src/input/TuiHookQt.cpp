@@ -20,20 +20,19 @@ struct QtKeyPair {
 // Keys by their Qt code, for events without a native scan code. Left-hand modifiers, since
 // Qt does not tell the sides apart.
 constexpr QtKeyPair QtKeys[] = {
-    {Qt::Key_Escape, 0x1B, 0},   {Qt::Key_Tab, 0x09, 0},      {Qt::Key_Backtab, 0x09, 0},
-    {Qt::Key_Backspace, 0x08, 0}, {Qt::Key_Return, 0x0D, 0},  {Qt::Key_Enter, 0x0D, 1},
-    {Qt::Key_Insert, 0x2D, 1},   {Qt::Key_Delete, 0x2E, 1},   {Qt::Key_Pause, 0x13, 0},
-    {Qt::Key_Print, 0x2C, 1},    {Qt::Key_Home, 0x24, 1},     {Qt::Key_End, 0x23, 1},
-    {Qt::Key_Left, 0x25, 1},     {Qt::Key_Up, 0x26, 1},       {Qt::Key_Right, 0x27, 1},
-    {Qt::Key_Down, 0x28, 1},     {Qt::Key_PageUp, 0x21, 1},   {Qt::Key_PageDown, 0x22, 1},
-    {Qt::Key_Shift, 0xA0, 0},    {Qt::Key_Control, 0xA2, 0},  {Qt::Key_Alt, 0xA4, 0},
-    {Qt::Key_Meta, 0x5B, 1},     {Qt::Key_CapsLock, 0x14, 0}, {Qt::Key_NumLock, 0x90, 1},
-    {Qt::Key_ScrollLock, 0x91, 0}, {Qt::Key_Space, 0x20, 0},  {Qt::Key_Menu, 0x5D, 1},
-    {Qt::Key_Comma, 0xBC, 0},    {Qt::Key_Minus, 0xBD, 0},    {Qt::Key_Period, 0xBE, 0},
-    {Qt::Key_Slash, 0xBF, 0},    {Qt::Key_Semicolon, 0xBA, 0}, {Qt::Key_Equal, 0xBB, 0},
-    {Qt::Key_BracketLeft, 0xDB, 0}, {Qt::Key_Backslash, 0xDC, 0},
-    {Qt::Key_BracketRight, 0xDD, 0}, {Qt::Key_Apostrophe, 0xDE, 0},
-    {Qt::Key_QuoteLeft, 0xC0, 0},
+    {Qt::Key_Escape, 0x1B, 0},      {Qt::Key_Tab, 0x09, 0},       {Qt::Key_Backtab, 0x09, 0},
+    {Qt::Key_Backspace, 0x08, 0},   {Qt::Key_Return, 0x0D, 0},    {Qt::Key_Enter, 0x0D, 1},
+    {Qt::Key_Insert, 0x2D, 1},      {Qt::Key_Delete, 0x2E, 1},    {Qt::Key_Pause, 0x13, 0},
+    {Qt::Key_Print, 0x2C, 1},       {Qt::Key_Home, 0x24, 1},      {Qt::Key_End, 0x23, 1},
+    {Qt::Key_Left, 0x25, 1},        {Qt::Key_Up, 0x26, 1},        {Qt::Key_Right, 0x27, 1},
+    {Qt::Key_Down, 0x28, 1},        {Qt::Key_PageUp, 0x21, 1},    {Qt::Key_PageDown, 0x22, 1},
+    {Qt::Key_Shift, 0xA0, 0},       {Qt::Key_Control, 0xA2, 0},   {Qt::Key_Alt, 0xA4, 0},
+    {Qt::Key_Meta, 0x5B, 1},        {Qt::Key_CapsLock, 0x14, 0},  {Qt::Key_NumLock, 0x90, 1},
+    {Qt::Key_ScrollLock, 0x91, 0},  {Qt::Key_Space, 0x20, 0},     {Qt::Key_Menu, 0x5D, 1},
+    {Qt::Key_Comma, 0xBC, 0},       {Qt::Key_Minus, 0xBD, 0},     {Qt::Key_Period, 0xBE, 0},
+    {Qt::Key_Slash, 0xBF, 0},       {Qt::Key_Semicolon, 0xBA, 0}, {Qt::Key_Equal, 0xBB, 0},
+    {Qt::Key_BracketLeft, 0xDB, 0}, {Qt::Key_Backslash, 0xDC, 0}, {Qt::Key_BracketRight, 0xDD, 0},
+    {Qt::Key_Apostrophe, 0xDE, 0},  {Qt::Key_QuoteLeft, 0xC0, 0},
 };
 
 std::optional<TVirtualKey> VirtualKeyOfQtKey(int key, bool keypad) {
@@ -70,7 +69,8 @@ uint32_t EventTime(const QKeyEvent& event) {
         return static_cast<uint32_t>(event.timestamp());
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 } // namespace
@@ -107,7 +107,8 @@ void HookEventBridge::WatchFd(int fd) {
     notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { hook_.DispatchHookEvents(); });
     // Events the library read while starting wait in its queue, not in the descriptor.
-    QMetaObject::invokeMethod(this, [this] { hook_.DispatchHookEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { hook_.DispatchHookEvents(); }, Qt::QueuedConnection);
 }
 
 bool HookEventBridge::eventFilter(QObject* watched, QEvent* event) {
@@ -120,11 +121,13 @@ bool HookEventBridge::eventFilter(QObject* watched, QEvent* event) {
     if (receiver->window() != window_) {
         return false;
     }
-    if (event == lastEvent_ && lastReceiver_ != nullptr && receiver->isAncestorOf(lastReceiver_)) {
+    if (event == lastEvent_ && event->type() == lastType_ && lastReceiver_ != nullptr &&
+        receiver != lastReceiver_ && receiver->isAncestorOf(lastReceiver_)) {
         lastReceiver_ = receiver;
         return lastResult_; // the same event passed on to a parent
     }
     lastEvent_ = event;
+    lastType_ = event->type();
     lastReceiver_ = receiver;
     lastResult_ = FeedKeyEvent(receiver, static_cast<const QKeyEvent&>(*event));
     return lastResult_;

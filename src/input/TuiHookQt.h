@@ -41,6 +41,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     // A key event climbs from the focus widget to its parents; it counts once.
     const QEvent* lastEvent_ = nullptr;
+    int lastType_ = 0;
     QPointer<QWidget> lastReceiver_;
     bool lastResult_ = false;
     bool autoRepeatSwallowed_ = false;
