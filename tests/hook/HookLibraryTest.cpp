@@ -34,6 +34,22 @@ TEST(HookLibrary, TheProgramFolderNamesTheLibrary) {
     EXPECT_EQ(HookLibraryFile(), ProgramFolder() / "libuiHook.so");
 }
 
+TEST(HookLibrary, EntryPointsAreHarmlessWithoutAHook) {
+    THookLibrary library;
+    ASSERT_EQ(library.Load(ZRV_BIN_DIR "/libuiHook.so"), THookLibrary::TLoadResult::Loaded);
+    ASSERT_TRUE(library.CanDeliverEvents());
+    library.DisableKeyboardHook();
+    library.DisableKeyboardHook();
+    library.DisableMouseHook();
+    EXPECT_EQ(library.KeyboardHookFd(), -1);
+    EXPECT_EQ(library.DispatchKeyboardHook(), -1);
+    EXPECT_EQ(library.GetKeyboardHookKeyState(0xA2), 0);
+    // No mouse events are observed: the mouse hook reports that it does not run.
+    EXPECT_EQ(library.EnableMouseHook(
+                  [](void*, int32_t, uint32_t, const TKBDLLHOOKSTRUCT*, uint8_t*) {}, nullptr, 0),
+              0);
+}
+
 struct Environment {
     const char* name;
     std::optional<std::string> display;

@@ -273,5 +273,28 @@ TEST_F(X11Hook, StoppingInsideAHandlerEndsTheEventsAndTheGrabAtOnce) {
     EXPECT_EQ(receiver_->TakePresses(), std::vector<unsigned>{Keycode(XK_f)});
 }
 
+TEST_F(X11Hook, EventsAreDispatchedOnlyOnTheThreadThatEnabledTheHook) {
+    THookLibrary library;
+    ASSERT_EQ(library.Load(LibraryFile), THookLibrary::TLoadResult::Loaded);
+    int calls = 0;
+    ASSERT_EQ(library.EnableKeyboardHook([](void* user, int32_t, uint32_t, const TKBDLLHOOKSTRUCT*,
+                                            uint8_t*) { ++*static_cast<int*>(user); },
+                                         &calls, 0),
+              1);
+    Tap(XK_a);
+    int otherThread = 0;
+    std::thread([&] { otherThread = library.DispatchKeyboardHook(); }).join();
+    EXPECT_EQ(otherThread, -1);
+    EXPECT_EQ(calls, 0);
+    pollfd ready{library.KeyboardHookFd(), POLLIN, 0};
+    while (calls < 2 && poll(&ready, 1, 5000) == 1)
+        EXPECT_GE(library.DispatchKeyboardHook(), 0);
+    EXPECT_EQ(calls, 2);
+    library.DisableKeyboardHook();
+    Tap(XK_a);
+    EXPECT_EQ(library.DispatchKeyboardHook(), -1);
+    EXPECT_EQ(calls, 2);
+}
+
 } // namespace
 } // namespace zrv
