@@ -193,7 +193,13 @@ uint32_t HidrawTransport::GetFeature(const HidInterfaceInfo& device, std::span<u
     if (got < 0) {
         return IoFailureResult(errno);
     }
-    // A shorter answer leaves the rest zero, as a full-length buffer would hold it.
+    // A shorter answer than the report is a fault of the device, not a report whose tail is
+    // zero: the caller's buffer stays as it was.
+    if (static_cast<size_t>(got) < report.size()) {
+        DebugLog("%s: feature report %u answered %d of %zu bytes", device.Path.c_str(), report[0],
+                 got, report.size());
+        return EPROTO;
+    }
     std::copy(buffer.begin(), buffer.end(), report.begin());
     return HidSuccess;
 }

@@ -375,7 +375,9 @@ long HidrawTestBed::State::FeatureCall(Node& node, unsigned number, UMockdevIoct
     }
     if (number == _IOC_NR(HIDIOCGFEATURE(0)) && ShortCount > 0) {
         --ShortCount;
-        return std::min<long>(ShortBytes, buffer->data_len);
+        const size_t kept = std::min<size_t>(static_cast<size_t>(ShortBytes), report.size());
+        std::fill(report.begin() + static_cast<long>(kept), report.end(), 0);
+        return static_cast<long>(kept);
     }
     return buffer->data_len;
 }
