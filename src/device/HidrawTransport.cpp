@@ -232,6 +232,15 @@ std::unique_ptr<HidInputStream> HidrawTransport::OpenInput(const HidInterfaceInf
     return std::make_unique<HidrawInputStream>(fd, device.Descriptor.UsesReportIds, longest);
 }
 
+uint32_t HidrawTransport::CheckAccess(const HidInterfaceInfo& device) {
+    const int fd = ::open(device.Path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return static_cast<uint32_t>(errno);
+    }
+    ::close(fd);
+    return HidSuccess;
+}
+
 std::unique_ptr<HidEventSource> HidrawTransport::OpenEventSource(uint32_t& result) {
     udev* context = udev_new();
     if (context == nullptr) {

@@ -456,6 +456,9 @@ void HidrawTestBed::DenyAccess() {
     for (Node* node : state_->Current) {
         if (node != nullptr) {
             ::chmod((state_->Root + node->DevNode).c_str(), 0); // follows the link to the pty
+            // umockdev's preload connects to the node's ioctl socket before the real open
+            // refuses; the socket must let the other user in for that refusal to be seen.
+            ::chmod((state_->Root + "/ioctl" + node->DevNode).c_str(), 0777);
         }
     }
 }
