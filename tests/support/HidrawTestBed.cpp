@@ -409,11 +409,7 @@ void HidrawTestBed::Plug() {
     if (state_->Plugged) {
         return;
     }
-    state_->AddDevices();
-    umockdev_testbed_uevent(state_->Testbed, state_->UsbPath.c_str(), "add");
-    for (Node* node : state_->Current) {
-        umockdev_testbed_uevent(state_->Testbed, node->RawPath.c_str(), "add");
-    }
+    state_->AddDevices(); // the test bed sends an "add" uevent for every device it adds
 }
 
 bool HidrawTestBed::Plugged() const {
