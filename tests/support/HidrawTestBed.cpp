@@ -12,20 +12,24 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zrv::testing {
 
 namespace {
 
 constexpr int HidrawMajor = 243;
+constexpr uint8_t DriverInterface = 0xFF; // marks the driver's node among the nodes
 constexpr const char* UsbDevicePath = "pci0000:00/0000:00:14.0/usb1/1-1";
 constexpr const char* ProductName = "ZRV Gaming Mouse";
 
@@ -85,6 +89,8 @@ struct HidrawTestBed::State {
     int ShortBytes = 0;
     int VanishAfter = 0;
     int FeatureCalls = 0;
+    Node* Driver = nullptr;
+    std::vector<std::string> DriverLog;
 
     void AddDevices();
     Node* AddNode(uint8_t interfaceNumber, const vmouse::InterfaceDescription& description);
@@ -95,6 +101,8 @@ struct HidrawTestBed::State {
     void HandleIoctl(Node& node, UMockdevIoctlClient* client);
     void HandleRead(Node& node, UMockdevIoctlClient* client);
     long FeatureCall(Node& node, unsigned number, UMockdevIoctlData* buffer, int& error);
+    void AttachHandler(Node& node);
+    void HandleDriverIoctl(Node& node, UMockdevIoctlClient* client);
 };
 
 namespace {
@@ -196,19 +204,22 @@ Node* HidrawTestBed::State::AddNode(uint8_t number, const vmouse::InterfaceDescr
     umockdev_testbed_set_attribute_link(Testbed, node->RawPath.c_str(), "device",
                                         ("../../../" + hidName).c_str());
     MakeNodeFile(*node);
+    AttachHandler(*node);
+    Nodes.push_back(std::move(node));
+    return Nodes.back().get();
+}
 
-    node->Handler = umockdev_ioctl_base_new();
-    g_signal_connect(node->Handler, "handle-ioctl", G_CALLBACK(OnIoctl), node.get());
-    g_signal_connect(node->Handler, "handle-read", G_CALLBACK(OnRead), node.get());
-    g_signal_connect(node->Handler, "handle-write", G_CALLBACK(OnWrite), node.get());
+void HidrawTestBed::State::AttachHandler(Node& node) {
+    node.Handler = umockdev_ioctl_base_new();
+    g_signal_connect(node.Handler, "handle-ioctl", G_CALLBACK(OnIoctl), &node);
+    g_signal_connect(node.Handler, "handle-read", G_CALLBACK(OnRead), &node);
+    g_signal_connect(node.Handler, "handle-write", G_CALLBACK(OnWrite), &node);
     GError* error = nullptr;
-    if (!umockdev_testbed_attach_ioctl(Testbed, node->DevNode.c_str(), node->Handler, &error)) {
+    if (!umockdev_testbed_attach_ioctl(Testbed, node.DevNode.c_str(), node.Handler, &error)) {
         const std::string message = error != nullptr ? error->message : "unknown error";
         g_clear_error(&error);
         throw std::runtime_error("cannot attach the ioctl handler: " + message);
     }
-    Nodes.push_back(std::move(node));
-    return Nodes.back().get();
 }
 
 // The node is the far end of a pty in raw mode: poll() on it wakes when the master writes, and
@@ -263,6 +274,13 @@ void HidrawTestBed::State::Signal(Node& node) {
 
 // Takes the readiness byte back out of the pty by running the client's own read once.
 void HidrawTestBed::State::Drain(Node& node, UMockdevIoctlClient* client) {
+    if (node.Interface == DriverInterface) {
+        char byte = 0;
+        if (::read(node.Master, &byte, 1) == 1) { // both ends share the FIFO's buffer
+            node.Signalled = false;
+        }
+        return;
+    }
     int error = 0;
     GError* failure = nullptr;
     umockdev_ioctl_client_execute(client, &error, &failure);
@@ -296,12 +314,16 @@ void HidrawTestBed::State::HandleIoctl(Node& node, UMockdevIoctlClient* client) 
     const unsigned number = _IOC_NR(request);
     const size_t size = _IOC_SIZE(request);
     std::lock_guard lock(Mutex);
-    if (_IOC_TYPE(request) != 'H') {
-        umockdev_ioctl_client_complete(client, -1, ENOTTY);
-        return;
-    }
     if (node.Gone) {
         umockdev_ioctl_client_complete(client, -1, ENODEV);
+        return;
+    }
+    if (node.Interface == DriverInterface) {
+        HandleDriverIoctl(node, client);
+        return;
+    }
+    if (_IOC_TYPE(request) != 'H') {
+        umockdev_ioctl_client_complete(client, -1, ENOTTY);
         return;
     }
     const auto descriptor = vmouse::Interfaces()[node.Interface].ReportDescriptor;
@@ -382,6 +404,41 @@ long HidrawTestBed::State::FeatureCall(Node& node, unsigned number, UMockdevIoct
     return buffer->data_len;
 }
 
+void HidrawTestBed::State::HandleDriverIoctl(Node& node, UMockdevIoctlClient* client) {
+    const unsigned long request = umockdev_ioctl_client_get_request(client);
+    const size_t size = _IOC_SIZE(request);
+    UMockdevIoctlData* data = size > 0 ? Resolve(client, size) : nullptr;
+    if (size > 0 && data == nullptr) {
+        umockdev_ioctl_client_complete(client, -1, EFAULT);
+        return;
+    }
+    if ((_IOC_DIR(request) & _IOC_READ) != 0) {
+        if (node.Reports.empty()) {
+            umockdev_ioctl_client_complete(client, -1, EAGAIN);
+            return;
+        }
+        std::vector<uint8_t> chunk = std::move(node.Reports.front());
+        node.Reports.pop_front();
+        if (node.Reports.empty()) {
+            Drain(node, client);
+        }
+        const size_t length = std::min(chunk.size(), size);
+        std::memcpy(data->data, chunk.data(), length);
+        umockdev_ioctl_client_complete(client, static_cast<long>(length), 0);
+        return;
+    }
+    char code[24];
+    std::snprintf(code, sizeof code, "%lx:", request);
+    std::string line = code;
+    for (size_t i = 0; i < size; ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, " %02x", data->data[i]);
+        line += byte;
+    }
+    DriverLog.push_back(line);
+    umockdev_ioctl_client_complete(client, 0, 0);
+}
+
 HidrawTestBed::HidrawTestBed() : state_(std::make_unique<State>()) {
     state_->Testbed = umockdev_testbed_new();
     state_->Root = TakeString(umockdev_testbed_get_root_dir(state_->Testbed));
@@ -457,6 +514,54 @@ void HidrawTestBed::DenyAccess() {
             ::chmod((state_->Root + "/ioctl" + node->DevNode).c_str(), 0777);
         }
     }
+}
+
+void HidrawTestBed::AddDriverNode(const std::string& name) {
+    std::lock_guard lock(state_->Mutex);
+    auto node = std::make_unique<Node>();
+    node->Interface = DriverInterface;
+    node->Owner = state_.get();
+    node->DevNode = "/dev/" + name;
+    const std::string file = state_->Root + node->DevNode;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    if (::mkfifo(file.c_str(), 0666) != 0) {
+        throw std::runtime_error("mkfifo failed: " + std::string(std::strerror(errno)));
+    }
+    node->Master = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // umockdev's preload treats a node as a device (and routes its ioctls to the handler)
+    // only with a major:minor entry, which add_device makes for the hidraw nodes.
+    const std::filesystem::path numbers = state_->Root + "/dev/.node/" + name;
+    std::filesystem::create_directories(numbers.parent_path());
+    std::filesystem::create_symlink("240:0", numbers);
+    state_->AttachHandler(*node);
+    state_->Driver = node.get();
+    state_->Nodes.push_back(std::move(node));
+}
+
+void HidrawTestBed::QueueDriverData(std::vector<uint8_t> chunk) {
+    std::lock_guard lock(state_->Mutex);
+    if (state_->Driver != nullptr) {
+        state_->Driver->Reports.push_back(std::move(chunk));
+        state_->Signal(*state_->Driver);
+    }
+}
+
+std::vector<std::string> HidrawTestBed::DriverRequests() const {
+    std::lock_guard lock(state_->Mutex);
+    return state_->DriverLog;
+}
+
+void HidrawTestBed::RemoveDriverNode() {
+    std::lock_guard lock(state_->Mutex);
+    Node* node = std::exchange(state_->Driver, nullptr);
+    if (node == nullptr) {
+        return;
+    }
+    node->Gone = true;
+    state_->Signal(*node);
+    umockdev_testbed_detach_ioctl(state_->Testbed, node->DevNode.c_str(), nullptr);
+    ::unlink((state_->Root + node->DevNode).c_str());
+    ::unlink((state_->Root + "/dev/.node/" + node->DevNode.substr(5)).c_str());
 }
 
 std::string HidrawTestBed::NodePath(uint8_t interfaceNumber) const {

@@ -45,6 +45,17 @@ public:
     // runs its program as another user when it is root (RunAsOtherUser).
     void DenyAccess();
 
+    // A character device /dev/NAME for the driver channel. A request whose code reads data
+    // (_IOC_READ) gets the next queued chunk, its length being the result (EAGAIN when none
+    // waits); any other request is recorded and answers 0. poll() says readable while chunks
+    // wait.
+    void AddDriverNode(const std::string& name);
+    void QueueDriverData(std::vector<uint8_t> chunk);
+    // The recorded requests: "CODE: hex bytes", code in hex.
+    std::vector<std::string> DriverRequests() const;
+    // Takes the driver node away: requests on descriptors still open answer ENODEV.
+    void RemoveDriverNode();
+
     // The /dev node of an interface (0 = mouse, 1 = vendor collection) in this plug.
     std::string NodePath(uint8_t interfaceNumber) const;
     // The sysfs path of the hidraw device of an interface.
