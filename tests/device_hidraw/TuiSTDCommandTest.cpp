@@ -211,6 +211,10 @@ TEST_F(AccessRuleHelper, InstallsAndRemovesTheRuleFile) {
 }
 
 TEST_F(AccessRuleHelper, RefusesWhereItMayNotWrite) {
+    const std::string helper = std::string(ZRV_BIN_DIR) + "/zrv-udev-rule";
+    if (const std::string why = testing::WhyNotRunnableWithoutAccess(helper); !why.empty()) {
+        GTEST_SKIP() << "root writes anywhere and the helper cannot run as another user: " << why;
+    }
     auto driver = Make("");
     const fs::path rules = folder / "rules.d";
     fs::create_directory(rules);

@@ -84,6 +84,9 @@ TEST_F(ZrvctlHidraw, NoMouseExitsTwo) {
 }
 
 TEST_F(ZrvctlHidraw, ANodeThisUserMayNotOpenIsNamedAsSuch) {
+    if (const std::string why = WhyNotRunnableWithoutAccess(BuiltProgram("zrvctl")); !why.empty()) {
+        GTEST_SKIP() << "root opens every node and zrvctl cannot run as another user: " << why;
+    }
     bed.DenyAccess();
     struct Case {
         std::vector<std::string> args;

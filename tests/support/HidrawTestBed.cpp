@@ -605,4 +605,18 @@ std::vector<std::string> AsUserWithoutAccess(std::vector<std::string> argv) {
     return command;
 }
 
+std::string WhyNotRunnableWithoutAccess(const std::string& program) {
+    if (::geteuid() != 0) {
+        return {};
+    }
+    for (std::filesystem::path at = program; !at.empty() && at != at.root_path();
+         at = at.parent_path()) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) {
+            return at.string() + " is closed to other users";
+        }
+    }
+    return {};
+}
+
 } // namespace zrv::testing

@@ -77,5 +77,8 @@ private:
 // The command that runs `argv` so that DenyAccess bites: as the user nobody through setpriv
 // when the test runs as root (root opens any node), unchanged otherwise.
 std::vector<std::string> AsUserWithoutAccess(std::vector<std::string> argv);
+// Why `program` cannot run that way (a folder on its path closed to other users, as in a
+// checkout under /root), or empty when it can.
+std::string WhyNotRunnableWithoutAccess(const std::string& program);
 
 } // namespace zrv::testing
