@@ -2,7 +2,7 @@
 
 #include "common/DebugLog.h"
 #include "common/ProgramFolder.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "profiles/FactoryDefaults.h"
 
 #include "common/FunctionTable.h"
-#include "common/PredefinedKeys.h"
 #include "common/ProfileUID.h"
 #include "common/TextFields.h"
+#include "input/PredefinedKeys.h"
 #include "profiles/TuiProfile.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "../profiles/TestHome.h"
 #include "VirtualMouseFixture.h"
 
-#include "device/ApplySequence.h"
+#include "app/ApplySequence.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/TDM.h"
 

@@ -221,8 +221,6 @@ TEST_F(ApplyWithoutMouse, SavesAndSetsPointerButSendsNothing) {
 
     const ApplyResult result = apply_->ApplySettings(SomePointer, false);
     EXPECT_EQ(result.status, ApplyStatus::MouseAbsent);
-    EXPECT_EQ(std::string(ApplyMouseAbsentText),
-              "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!");
     EXPECT_TRUE(Log().empty());
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(savedCalls_, 1);

@@ -1,8 +1,8 @@
 #include "profiles/FactoryDefaults.h"
 
 #include "TestHome.h"
-#include "common/PredefinedKeys.h"
 #include "common/TextFields.h"
+#include "input/PredefinedKeys.h"
 
 #include <gtest/gtest.h>
 

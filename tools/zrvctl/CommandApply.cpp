@@ -3,8 +3,8 @@
 // current profile, writes what is due into the mouse and tells a running zrvmon to reload.
 #include "Commands.h"
 
+#include "app/ApplySequence.h"
 #include "common/Messages.h"
-#include "device/ApplySequence.h"
 #include "device/TuiHIDData.h"
 #include "macros/TuiMacroSetClass.h"
 #include "platform/MessageBus.h"
@@ -24,6 +24,9 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitNoDevice = 2;
+// What the window's warning says when the mouse is absent, said the same way here.
+constexpr const char* MouseAbsentText =
+    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
 // zrvctl sends only; the name is never listened on.
 constexpr const char* OwnMessageClass = "ZRVCTL";
 
@@ -91,7 +94,7 @@ int Report(const zrv::ApplyResult& result) {
         PrintSteps(result);
         return ExitOk;
     case zrv::ApplyStatus::MouseAbsent:
-        std::fprintf(stderr, "zrvctl apply: %s\n", zrv::ApplyMouseAbsentText);
+        std::fprintf(stderr, "zrvctl apply: %s\n", MouseAbsentText);
         return ExitNoDevice;
     case zrv::ApplyStatus::EncoderRefused:
         PrintSteps(result);

@@ -2,6 +2,7 @@
 // resets, profile files, help and the web address, and the language drop-down.
 #include "config_app/main_window/TZRVCFGMAIN.h"
 
+#include "app/ApplySequence.h"
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "config_app/main_window/HelpDocument.h"
@@ -10,13 +11,12 @@
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/MessageDialogs.h"
 #include "config_app/widgets/SkinButton.h"
-#include "device/ApplySequence.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
 #include "device/TuiHIDData.h"
-#include "i18n/QtTranslate.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/QtTranslate.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "platform/MessageBus.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/TDM.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/ProfileRecords.h"
-#include "device/PointerSettingsWorker.h"
+#include "platform/PointerSettingsBlock.h"
 
 #include <cstdint>
 

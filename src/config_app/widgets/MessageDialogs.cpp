@@ -6,7 +6,7 @@
 #include "config_app/widgets/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QApplication>
 #include <QLabel>

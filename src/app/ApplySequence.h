@@ -11,9 +11,9 @@
 // its pauses), another call on the same object is refused as busy.
 #pragma once
 
+#include "app/PointerSettingsWorker.h"
 #include "common/ProfileRecords.h"
 #include "device/DevicePause.h"
-#include "device/PointerSettingsWorker.h"
 #include "device/ProfileEncoder.h"
 
 #include <cerrno>
@@ -28,11 +28,6 @@ namespace zrv {
 class TDM;
 class TuiHIDData;
 class TuiMacroSetClass;
-
-// Translation keys of the dialog the caller shows when the mouse is absent.
-inline constexpr const char* ApplyWarningTitle = "WARNING";
-inline constexpr const char* ApplyMouseAbsentText =
-    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
 
 // Result of a quick write while another sequence of the same object runs.
 constexpr uint32_t ApplyErrorBusy = EBUSY;

@@ -1,4 +1,4 @@
-#include "device/ApplySequence.h"
+#include "app/ApplySequence.h"
 
 #include "common/DebugLog.h"
 #include "common/Messages.h"
