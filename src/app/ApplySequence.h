@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/PointerSettingsWorker.h"
+#include "app/ProfileWriteRecord.h"
 #include "common/ProfileRecords.h"
 #include "device/DevicePause.h"
 #include "device/ProfileEncoder.h"
@@ -91,11 +92,13 @@ public:
     ApplySequence(const ApplySequence&) = delete;
     ApplySequence& operator=(const ApplySequence&) = delete;
 
-    // The whole sequence. The profiles written are those marked changed in TDM when the call
-    // starts, and the current profile when its working copy differs from its stored bytes
-    // (the write-backs Apply itself makes do not count); their marks are cleared as they are
-    // written. An encoder refusal, a failed save or a running sequence
-    // is returned, never thrown.
+    // The whole sequence. A profile is written when it is due: marked changed in TDM when the
+    // call starts (the current profile also when its working copy differs from its stored
+    // bytes; the write-backs Apply itself makes do not count), marked by a new active DPI
+    // level read back from the mouse, or when its encoded tables differ from the record of
+    // what was last written into the mouse (ProfileWriteRecord; no record counts as
+    // different). Marks are cleared and records kept as profiles are written. An encoder
+    // refusal, a failed save or a running sequence is returned, never thrown.
     ApplyResult ApplySettings(const TPointerSettingsBlock& pointer, bool reportRateChanged);
 
     bool IsRunning() const { return running_; }
@@ -123,7 +126,9 @@ private:
     void SaveEverything();
     void SendDevicePart(ApplyResult& result, bool reportRateChanged);
     void ReadBackDpiLevel(ApplyResult& result);
-    void WriteProfile(ApplyResult& result, int profileIndex);
+    void WriteProfileIfDue(ApplyResult& result, int profileIndex);
+    bool WriteProfile(ApplyResult& result, int profileIndex, const TLEDCONFIG& led,
+                      const TEncodedProfileTables& tables);
     void WriteUsedMacros(ApplyResult& result);
     void SendReloadProfiles();
     void Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,
@@ -134,6 +139,7 @@ private:
     TuiMacroSetClass& macros_;
     PointerSettingsWorker* pointerWorker_;
     ApplyHooks hooks_;
+    ProfileWriteRecord writeRecord_;
     bool running_ = false;
 };
 

@@ -363,7 +363,7 @@ std::u16string DefaultProfileFileName(const std::string& prefix, int profileNumb
 
 std::string DefaultMacroFolder(const std::string& profileFolder, const std::string& prefix,
                                int profileNumber) {
-    return profileFolder + prefix + std::to_string(profileNumber) + "_Macros";
+    return profileFolder + "/" + prefix + std::to_string(profileNumber) + "_Macros";
 }
 
 namespace {
