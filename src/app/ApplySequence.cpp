@@ -279,6 +279,7 @@ uint32_t ApplySequence::WriteLedNow(const TLEDCONFIG& led, int profileIndex) {
     {
         RunningGuard guard(running_);
         code = WriteLedBlock(hid_, profileIndex, led);
+        ForgetWrittenTables(profileIndex);
         PauseProcessingEvents(hooks_.processEvents);
     }
     NotifyProfileWritten();
@@ -293,6 +294,7 @@ uint32_t ApplySequence::WriteDpiNow(const TDpiTableBytes& table, int profileInde
     {
         RunningGuard guard(running_);
         code = WriteDpiTable(hid_, profileIndex, table);
+        ForgetWrittenTables(profileIndex);
         PauseProcessingEvents(hooks_.processEvents);
     }
     NotifyProfileWritten();
@@ -307,8 +309,17 @@ uint32_t ApplySequence::WriteDpiOfProfile(const TMouseProfileInfo& profile, int 
     PauseProcessingEvents(hooks_.processEvents);
     const TDpiTableBytes table = EncodeDpiTable(profile);
     const uint32_t code = WriteDpiTable(hid_, profileIndex, table);
+    ForgetWrittenTables(profileIndex);
     ProcessEvents(hooks_.processEvents);
     return code;
+}
+
+void ApplySequence::ForgetWrittenTables(int profileIndex) {
+    // The mouse's tables of the profile are no longer those Apply recorded; the next Apply
+    // writes the profile whole, whether or not the store kept this change.
+    if (IsDeviceProfileIndex(profileIndex)) {
+        writeRecord_.Forget(profileIndex);
+    }
 }
 
 void ApplySequence::Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,

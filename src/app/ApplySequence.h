@@ -106,6 +106,8 @@ public:
     // Notify command (value 0), a pause, then MSG_MON_RELOAD_PROFILES with the current
     // profile index. Returns the notify result.
     uint32_t NotifyProfileWritten();
+    // The quick writes below change the mouse's tables of one profile outside Apply, so they
+    // drop that profile's write record: the next Apply writes the profile again.
     // The profile's plain LED record (colours inverted on the way), a pause, then
     // NotifyProfileWritten. Returns the write's result.
     uint32_t WriteLedNow(const TLEDCONFIG& led, int profileIndex);
@@ -131,6 +133,7 @@ private:
                       const TEncodedProfileTables& tables);
     void WriteUsedMacros(ApplyResult& result);
     void SendReloadProfiles();
+    void ForgetWrittenTables(int profileIndex);
     void Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,
                 uint32_t code);
 

@@ -416,6 +416,20 @@ TEST_F(QuickWrites, LedAndDpiAreFollowedByNotifyAndReload) {
                                                       {MSG_MON_RELOAD_PROFILES, 1, 2}}));
 }
 
+TEST_F(QuickWrites, ALightingChangeNotKeptIsUndoneByTheNextApply) {
+    // The lighting page writes a new LED block at once; the change is then dropped, the store
+    // keeps the old one.
+    const TLEDCONFIG led{1, 2, 3, 3, 6, 0, 32, 1, 0, 1};
+    ASSERT_EQ(apply_->WriteLedNow(led, 1), HidSuccess);
+    ASSERT_NE(ProfileTablesInMouse(1), ProfileTablesOfStore(*dm_, 1));
+    const size_t before = Log().size();
+
+    const ApplyResult result = apply_->ApplySettings(SomePointer, false);
+    ASSERT_EQ(result.status, ApplyStatus::Written);
+    EXPECT_EQ(LogSince(before), Join({Opening(0), ProfileWrites(1), Closing()}));
+    EXPECT_EQ(ProfileTablesInMouse(1), ProfileTablesOfStore(*dm_, 1));
+}
+
 TEST_F(QuickWrites, DpiOfProfileWritesWithoutNotify) {
     auto profile = std::make_unique<TMouseProfileInfo>();
     ASSERT_TRUE(dm_->ReadProfileInfo(*profile, 3));
