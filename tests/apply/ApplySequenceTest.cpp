@@ -228,11 +228,12 @@ TEST_F(ApplyWrites, FailedReadBackSetsLevelZero) {
 
 TEST_F(ApplyWrites, OnlyMacrosInUseAreWritten) {
     // The set holds Macro1 (index 0) and Macro2 (index 1); only Macro2 is on a button, of
-    // a profile that is not even changed.
+    // a profile that an earlier Apply wrote and that has not changed since.
     auto profile = std::make_unique<TMouseProfileInfo>();
     ASSERT_TRUE(dm_->ReadProfileInfo(*profile, 4));
     AssignMacro(*profile, 3, 1);
     ASSERT_TRUE(dm_->SaveBackToProfileInfo(*profile, 4));
+    RecordStoredProfilesAsWritten();
     macros_->CurrentMacroClass().SetMacroLoopValue(1, 0, 7);
 
     const ApplyResult result = apply_->ApplySettings(SomePointer, false);
