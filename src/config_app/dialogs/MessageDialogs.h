@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 
 class QLabel;
 
@@ -32,16 +31,12 @@ public:
     void reject() override;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Makes room for a second text (TFrmDialog2).
     void PlaceTextLabel(const QRect& geometry);
 
 private:
     void LoadSkin();
-    QPoint FDragOffset;
-    bool FDragging = false;
 };
 
 // Title and two texts; the second in a lighter font, left-aligned, vertically centred.

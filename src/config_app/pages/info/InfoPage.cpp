@@ -1,7 +1,8 @@
-#include "config_app/main_window/InfoPage.h"
+#include "config_app/pages/info/InfoPage.h"
 
 #include "config_app/widgets/SkinButton.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -43,7 +44,8 @@ TSkinPictureButton* AddOpenButton(QFrame* group, const char* name, int line) {
 
 } // namespace
 
-InfoPageControls BuildInfoPage(QWidget& page) {
+InfoPage::InfoPage(QWidget* parent) : ConfigPage(QStringLiteral("LayoutInfo"), parent) {
+    QWidget& page = *this;
     const int left = 14;
     const int right = left + GroupWidth + GroupGap;
     const int top = 16;
@@ -61,17 +63,16 @@ InfoPageControls BuildInfoPage(QWidget& page) {
     AddLine(version, "LabelHardwareCore", QStringLiteral("Hardware Core:1.00.00"), 0);
     AddLine(version, "LabelSoftwareCore", QStringLiteral("Software Core:1.00.00"), 1);
 
-    InfoPageControls controls;
     QFrame* help =
         AddGroup(page, "GroupHelp", "Help Info", QRect(left, top + 150, GroupWidth, 130));
     AddLine(help, "LabelHelp", QStringLiteral("Help:"), 0, 16, 80);
     AddLine(help, "LabelManual", QStringLiteral("user manual"), 0, 96, 150, true);
-    controls.BSBTNOPENMANUAL = AddOpenButton(help, "BSBTNOPENMANUAL", 0);
+    BSBTNOPENMANUAL = AddOpenButton(help, "BSBTNOPENMANUAL", 0);
     AddLine(help, "LabelWebsite", QStringLiteral("Website:"), 1, 16, 80);
-    controls.lblwebsite = AddLine(help, "lblwebsite", QString::fromUtf8(MakerWebAddress), 2, 16,
-                                  GroupWidth - 32 - 80, true);
-    controls.lblwebsite->setCursor(Qt::PointingHandCursor);
-    controls.BSBTNOPENWEBSITE = AddOpenButton(help, "BSBTNOPENWEBSITE", 2);
+    lblwebsite = AddLine(help, "lblwebsite", QString::fromUtf8(MakerWebAddress), 2, 16,
+                         GroupWidth - 32 - 80, true);
+    lblwebsite->setCursor(Qt::PointingHandCursor);
+    BSBTNOPENWEBSITE = AddOpenButton(help, "BSBTNOPENWEBSITE", 2);
 
     QFrame* contact =
         AddGroup(page, "GroupContact", "Contact Info", QRect(right, top + 150, GroupWidth, 130));
@@ -79,7 +80,18 @@ InfoPageControls BuildInfoPage(QWidget& page) {
     AddLine(contact, "LabelContact2",
             QString::fromUtf8(MakerWebAddress) + QStringLiteral("/issues"), 1, 16, GroupWidth - 32,
             true);
-    return controls;
+
+    connect(BSBTNOPENMANUAL, &QAbstractButton::clicked, this, &InfoPage::ManualAsked);
+    connect(BSBTNOPENWEBSITE, &QAbstractButton::clicked, this, &InfoPage::WebsiteAsked);
+    lblwebsite->installEventFilter(this);
+}
+
+bool InfoPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblwebsite && event->type() == QEvent::MouseButtonRelease) {
+        emit WebsiteAsked();
+        return true;
+    }
+    return ConfigPage::eventFilter(watched, event);
 }
 
 } // namespace zrv

@@ -1,8 +1,8 @@
-#include "config_app/widgets/ImageDataBase.h"
+#include "config_app/skin/ImageDataBase.h"
 
 #include "common/DebugLog.h"
 #include "common/ProgramFolder.h"
-#include "config_app/widgets/PathCase.h"
+#include "config_app/skin/PathCase.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "config_app/widgets/PathCase.h"
+#include "config_app/skin/PathCase.h"
 
 #include <QDir>
 #include <QFileInfo>

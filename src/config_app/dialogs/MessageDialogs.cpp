@@ -1,16 +1,16 @@
-#include "config_app/widgets/MessageDialogs.h"
+#include "config_app/dialogs/MessageDialogs.h"
 
+#include "config_app/skin/ImageDataBase.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
-#include "config_app/widgets/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
+#include "config_app/widgets/WindowDrag.h"
 #include "i18n/qt/QtTranslate.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -67,6 +67,7 @@ TFrmDialog::TFrmDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     setObjectName(QStringLiteral("FrmDialog"));
     setModal(true);
     setFixedSize(DialogWidth, DialogHeight);
+    new WindowDrag(*this); // a borderless box still moves: drag it by its background
 
     ImageBack = new TSkinImage(QStringLiteral("ImageBack"), this);
     ImageBack->setGeometry(rect());
@@ -133,24 +134,6 @@ void TFrmDialog::showEvent(QShowEvent* event) {
         move(around.center() - QPoint(width() / 2, height() / 2));
     }
     QDialog::showEvent(event);
-}
-
-void TFrmDialog::mousePressEvent(QMouseEvent* event) {
-    // A borderless box still moves: drag it by its background.
-    if (event->button() == Qt::LeftButton) {
-        FDragging = true;
-        FDragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void TFrmDialog::mouseMoveEvent(QMouseEvent* event) {
-    if (FDragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - FDragOffset);
-    } else {
-        FDragging = false;
-    }
-    QDialog::mouseMoveEvent(event);
 }
 
 TFrmDialog2::TFrmDialog2(QWidget* parent) : TFrmDialog(parent) {
