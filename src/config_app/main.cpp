@@ -2,7 +2,7 @@
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "config_app/main_window/TZRVCFGMAIN.h"
-#include "config_app/widgets/ImageDataBase.h"
+#include "config_app/skin/ImageDataBase.h"
 #include "macros/MacroDatabaseError.h"
 #include "platform/MessageBus.h"
 #include "platform/SingleInstance.h"

@@ -5,8 +5,8 @@
 #include "common/ProgramFolder.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
-#include "i18n/QtTranslate.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/QtTranslate.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
 #include "monitor_app/InputReportHandling.h"
 #include "monitor_app/MonitorDeviceLink.h"
@@ -56,6 +56,7 @@ void TZRVMONMAIN::StartDeviceListening() {
         [this](uint8_t reportId, const uint8_t* data, uint16_t size) {
             HandleInputReport(reportId, data, size);
         });
+    deviceLink_->OnAccessChecked = [this](bool denied) { tray_->SetAccessDenied(denied); };
 }
 
 void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {

@@ -3,8 +3,7 @@
 #include "../config_widgets/QtTestApp.h"
 #include "../platform/QtTestSupport.h"
 #include "common/Messages.h"
-#include "config_app/main_window/MainWindowState.h"
-#include "config_app/widgets/ImageDataBase.h"
+#include "config_app/skin/ImageDataBase.h"
 #include "profiles/RegistryStore.h"
 
 #include <QApplication>

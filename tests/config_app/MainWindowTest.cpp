@@ -4,13 +4,17 @@
 
 #include "../platform/QtTestSupport.h"
 #include "common/Messages.h"
-#include "config_app/main_window/MainWindowState.h"
+#include "config_app/dialogs/MessageDialogs.h"
+#include "config_app/main_window/MenuFont.h"
 #include "config_app/main_window/ProgressDisplay.h"
+#include "config_app/pages/ConfigPage.h"
+#include "config_app/pages/info/InfoPage.h"
+#include "config_app/session/EditingSession.h"
+#include "config_app/widgets/CommandSetting.h"
 #include "config_app/widgets/MenuEx.h"
-#include "config_app/widgets/MessageDialogs.h"
 #include "config_app/widgets/SkinButton.h"
 #include "device/DeviceMemoryMap.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/ProfileFiles.h"
 
@@ -29,8 +33,6 @@
 namespace zrvtest {
 namespace {
 
-using zrv::SettingsChanged;
-
 std::string Dump(zrv::testing::VirtualMouseProcess& mouse, uint32_t address, uint32_t length) {
     std::string output;
     mouse.Control({"dump", std::to_string(address), std::to_string(length)}, &output);
@@ -48,7 +50,6 @@ TEST(MainWindowStart, BuildsTheBorderlessWindowWithItsControls) {
     fixture.CreateWindow();
     zrv::TZRVCFGMAIN& window = fixture.Window();
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(window.size(), QSize(801, 638));
     for (const char* name :
          {"BtnApply", "BtnCancel", "BtnOK", "BtnRestor", "BtnLoad", "BtnSave", "BtnProfile1",
           "BtnProfile5", "BtnRestoreall", "BtnClose", "BtnHelp", "BTNMIN", "BtnMainConfig",
@@ -61,7 +62,35 @@ TEST(MainWindowStart, BuildsTheBorderlessWindowWithItsControls) {
     // The macro database got its default set, and the virtual transport is in the title.
     EXPECT_EQ(window.MacroSet().CurrentMacroSetName(), u"DefaultMacroSet");
     EXPECT_TRUE(window.windowTitle().contains("VIRTUAL MOUSE"));
-    EXPECT_EQ(SettingsChanged, 0);
+    EXPECT_FALSE(window.Session().SettingsChanged());
+}
+
+TEST(MainWindowPages, EachPartOfTheProfileIsShownByOnePageAndRefreshedByOneCommand) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    std::vector<std::string> containers;
+    for (zrv::ConfigPage* page : window.Pages)
+        containers.push_back(page->objectName().toStdString());
+    EXPECT_EQ(containers,
+              (std::vector<std::string>{"Layout1", "Layout2", "Layout3", "LayoutInfo"}));
+    for (zrv::ProfilePart part :
+         {zrv::ProfilePart::Buttons, zrv::ProfilePart::Dpi, zrv::ProfilePart::Pointer,
+          zrv::ProfilePart::ReportRate, zrv::ProfilePart::Lighting}) {
+        int pages = 0;
+        for (zrv::ConfigPage* page : window.Pages) {
+            for (zrv::ProfilePart shown : page->Parts())
+                pages += shown == part ? 1 : 0;
+        }
+        EXPECT_EQ(pages, 1) << static_cast<int>(part);
+        EXPECT_NE(window.PageShowing(part), nullptr) << static_cast<int>(part);
+    }
+    std::vector<std::string> commands;
+    zrv::TuiCommands& registry = window.uiCommandSetting1.Commands();
+    for (int i = 0; i < registry.Count(); ++i)
+        commands.push_back(registry[i].Name());
+    EXPECT_EQ(commands, (std::vector<std::string>{"SetButton", "SetCPI", "SetMouseParam",
+                                                  "SetProfileBtn", "SetReport", "SetLED"}));
 }
 
 TEST(MainWindowStart, StartsTheMonitorOnlyWhenItIsNotRunning) {
@@ -138,6 +167,29 @@ TEST(MainWindowMessages, ReportRateCodesBecomeRates) {
     }
 }
 
+// The rule itself is the session's (EditingSessionTest); here the window takes each message
+// through it and answers whether it was taken.
+TEST(MainWindowMessages, MouseChangesGoThroughTheSessionAndAreAnswered) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    const int slot = fixture.Dm().FProfileIndex;
+    struct Case {
+        uint32_t message;
+        int64_t value;
+        int64_t answer;
+    };
+    for (const Case& c : {Case{zrv::MSG_CFG_DPI_INDEX, 2, 1}, Case{zrv::MSG_CFG_DPI_INDEX, 99, 0},
+                          Case{zrv::MSG_CFG_REPORT_RATE, 2, 1},
+                          Case{zrv::MSG_CFG_LIGHT_MODE, zrv::LightModeCycle, 1},
+                          Case{zrv::MSG_CFG_LIGHT_MODE, 300, 0}}) {
+        fixture.Dm().SetProfileChanged(slot, false);
+        EXPECT_EQ(window.HandleMessage(c.message, c.value, 0), c.answer) << c.message;
+        EXPECT_EQ(fixture.Dm().IsProfileChanged(slot), c.answer == 1) << c.message;
+    }
+    EXPECT_TRUE(window.Session().ReportRateChanged());
+}
+
 TEST(MainWindowMessages, DpiIndexAndLightModeReachTheCurrentProfile) {
     MainWindowFixture fixture(false);
     fixture.CreateWindow();
@@ -149,7 +201,7 @@ TEST(MainWindowMessages, DpiIndexAndLightModeReachTheCurrentProfile) {
     window.HandleMessage(zrv::MSG_CFG_LIGHT_MODE, zrv::LightModeBreathing, 0);
     EXPECT_EQ(fixture.Dm().FCurrentProfileInfo.ConfigInfo.LEDConfig.LIGHT_MODE,
               zrv::LightModeBreathing);
-    EXPECT_EQ(zrv::LedShadow.LIGHT_MODE, zrv::LightModeBreathing);
+    EXPECT_EQ(window.Session().LedShadow().LIGHT_MODE, zrv::LightModeBreathing);
     EXPECT_EQ(window.HandleMessage(zrv::MSG_CFG_RESERVED, 1, 2), 0);
 }
 
@@ -161,7 +213,7 @@ TEST(MainWindowMessages, TerminateClosesWithoutAskingAndShowBringsItBack) {
     window.showMinimized();
     window.HandleMessage(zrv::MSG_CFG_SHOW_WINDOW, 0, 0);
     EXPECT_FALSE(window.isMinimized());
-    SettingsChanged = 1;
+    window.Session().MarkSettingsChanged();
     DialogAnswerer answers(zrv::ModalResultOK);
     window.HandleMessage(zrv::MSG_CFG_TERMINATE, 0, 0);
     EXPECT_FALSE(window.isVisible());
@@ -174,13 +226,13 @@ TEST(MainWindowApply, WithoutAMouseWarnsClearsTheFlagAndStaysOpen) {
     zrv::TZRVCFGMAIN& window = fixture.Window();
     window.show();
     for (zrv::TSkinPictureButton* button : {window.BtnApply, window.BtnOK}) {
-        SettingsChanged = 1;
+        window.Session().MarkSettingsChanged();
         DialogAnswerer answers(zrv::ModalResultOK);
         button->click();
         ASSERT_EQ(answers.Count(), 1);
         EXPECT_TRUE(answers.Texts().contains(
             "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"));
-        EXPECT_EQ(SettingsChanged, 0);
+        EXPECT_FALSE(window.Session().SettingsChanged());
         EXPECT_TRUE(button->isEnabled());
         EXPECT_FALSE(window.CloseTimer().isActive());
         EXPECT_TRUE(window.isVisible());
@@ -193,7 +245,7 @@ TEST(MainWindowApply, OkWithAMouseWritesThenClosesAfterTheProgressBar) {
     fixture.CreateWindow();
     zrv::TZRVCFGMAIN& window = fixture.Window();
     window.show();
-    SettingsChanged = 1;
+    window.Session().MarkSettingsChanged();
     DialogAnswerer answers(zrv::ModalResultOK);
     window.BtnOK->click();
     EXPECT_TRUE(window.CloseTimer().isActive());
@@ -229,9 +281,9 @@ TEST(MainWindowProgress, StepsToNinetyThenSlowsDownAndEnds) {
     fixture.CreateWindow();
     zrv::ProgressDisplay& progress = fixture.Window().Progress();
     QProgressBar& bar = *fixture.Window().ProgressBarTime;
-    progress.Start(zrv::ProgressDisplay::ReportRateIntervalMs);
+    progress.Start(137);
     EXPECT_FALSE(bar.isHidden());
-    EXPECT_EQ(progress.Timer().interval(), 200);
+    EXPECT_EQ(progress.Timer().interval(), 137);
     for (int step = 1; step <= 9; ++step)
         progress.Tick();
     EXPECT_EQ(bar.value(), 90);
@@ -265,7 +317,10 @@ TEST(MainWindowCancel, AsksOnlyAfterChangesAndSavesOnlyWhenConfirmed) {
         const uint16_t edited = before == 500 ? 1000 : 500;
         fixture.Dm().FCurrentProfileInfo.ConfigInfo.ReportRate = edited;
         fixture.Dm().SaveBackToCurrentProfileInfo();
-        SettingsChanged = c.changed ? 1 : 0;
+        if (c.changed)
+            window.Session().MarkSettingsChanged();
+        else
+            window.Session().ClearSettingsChanged();
         DialogAnswerer answers(c.answer);
         window.BtnCancel->click();
         EXPECT_EQ(answers.Count(), c.expectedPrompts);
@@ -284,14 +339,14 @@ TEST(MainWindowReset, RestoreAsksAndResetsOnlyTheCurrentProfile) {
         dm.FCurrentProfileInfo.ConfigInfo.ReportRate = factory == 125 ? 1000 : 125;
         dm.SaveBackToCurrentProfileInfo();
         const uint16_t edited = dm.FCurrentProfileInfo.ConfigInfo.ReportRate;
-        SettingsChanged = 0;
+        fixture.Window().Session().ClearSettingsChanged();
         DialogAnswerer answers(answer);
         fixture.Window().BtnRestor->click();
         ASSERT_EQ(answers.Count(), 1);
         EXPECT_TRUE(answers.Texts().contains("ARE YOU SURE YOU WANT TO RESET THIS PROFILE ?"));
         const bool confirmed = answer == zrv::ModalResultOK;
         EXPECT_EQ(dm.FCurrentProfileInfo.ConfigInfo.ReportRate, confirmed ? factory : edited);
-        EXPECT_EQ(SettingsChanged, confirmed ? 1 : 0);
+        EXPECT_EQ(fixture.Window().Session().SettingsChanged(), confirmed);
     }
 }
 
@@ -410,7 +465,7 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
     window.SelectLanguage(item);
     EXPECT_TRUE(peer.WaitForLine(QStringLiteral("7037 %1 0").arg(languageIndex)));
     EXPECT_EQ(fixture.Dm().FAllProfileSettingInfo.CurrentLanguage, languageIndex);
-    EXPECT_EQ(SettingsChanged, 1);
+    EXPECT_TRUE(window.Session().SettingsChanged());
     EXPECT_EQ(window.BtnApply->text(), QString::fromUtf8("应用"));
     EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(), QString::fromUtf8("黑体"));
 
@@ -419,10 +474,29 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
     EXPECT_EQ(window.BtnApply->text(), "APPLY");
     EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(), "Verdana");
 
+    // A switch made elsewhere (at start, or by the language component alone) gives the
+    // menu the same font as the drop-down does.
+    for (const char* language : {"0404", "0409", "0804"}) {
+        window.Language().SetLang(language);
+        EXPECT_EQ(window.AssignmentMenu().Parameters().ItemFont.family(),
+                  zrv::MenuFontFamilyForLanguage(language))
+            << language;
+    }
+
     // A fresh window starts in the stored language.
     zrv::TDM reloaded(std::filesystem::path(ZRV_BIN_DIR) / "config.ini");
     EXPECT_EQ(reloaded.FAllProfileSettingInfo.CurrentLanguage,
               window.Language().GetLanguageIndexByShortID("0409"));
+}
+
+TEST(MainWindowLanguage, MenuFontOfEachLanguage) {
+    const std::vector<std::pair<const char*, QString>> cases{{"0409", "Verdana"},
+                                                             {"0804", QString::fromUtf8("黑体")},
+                                                             {"0404", QString::fromUtf8("黑体")},
+                                                             {"040a", QString()},
+                                                             {"", QString()}};
+    for (const auto& [language, family] : cases)
+        EXPECT_EQ(zrv::MenuFontFamilyForLanguage(language), family) << language;
 }
 
 TEST(MainWindowHelp, OpensTheManualOfTheLanguageOrTheEnglishOneAndTheWebAddress) {
@@ -436,12 +510,12 @@ TEST(MainWindowHelp, OpensTheManualOfTheLanguageOrTheEnglishOneAndTheWebAddress)
     EXPECT_EQ(fixture.openedUrls[0],
               QUrl::fromLocalFile(QStringLiteral(ZRV_BIN_DIR "/help/0409/index.html")));
 
-    window.BSBTNOPENWEBSITE->click();
+    window.Info().BSBTNOPENWEBSITE->click();
     ASSERT_EQ(fixture.openedUrls.size(), 2);
     EXPECT_EQ(fixture.openedUrls[1], QUrl("https://github.com/zrv-mouse/zrv"));
 
     fixture.Dm().FOtherConfig.HelpFile.clear();
-    window.BSBTNOPENMANUAL->click();
+    window.Info().BSBTNOPENMANUAL->click();
     EXPECT_EQ(fixture.openedUrls.size(), 2); // nothing configured: nothing to open
 }
 

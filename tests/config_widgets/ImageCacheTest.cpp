@@ -1,6 +1,6 @@
 #include "QtTestApp.h"
 
-#include "config_app/widgets/ImageDataBase.h"
+#include "config_app/skin/ImageDataBase.h"
 
 #include <QDir>
 #include <QFile>

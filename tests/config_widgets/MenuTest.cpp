@@ -469,6 +469,5 @@ TEST_F(MenuTest, RenderAssignmentMenuForALook) {
     painter.drawImage(10, 10, top);
     painter.drawImage(top.width() + 20, subTop, sub);
     painter.end();
-    const QString path = zrvtest::SaveScreenshot(sheet, QStringLiteral("assignment-menu.png"));
-    EXPECT_FALSE(QImage(path).isNull());
+    zrvtest::SaveScreenshot(sheet, QStringLiteral("assignment-menu.png"));
 }

@@ -37,12 +37,12 @@ void EnsureApplication() {
     Application = new QApplication(argc, argv);
 }
 
-QString SaveScreenshot(const QImage& image, const QString& name) {
+void SaveScreenshot(const QImage& image, const QString& name) {
     const QDir folder(QStringLiteral(ZRV_BIN_DIR "/../screenshots"));
-    folder.mkpath(QStringLiteral("."));
     const QString path = folder.absoluteFilePath(name);
-    image.save(path);
-    return path;
+    EXPECT_FALSE(image.isNull()) << "nothing was drawn for " << path.toStdString();
+    EXPECT_TRUE(folder.mkpath(QStringLiteral("."))) << path.toStdString();
+    EXPECT_TRUE(image.save(path)) << "cannot save " << path.toStdString();
 }
 
 } // namespace zrvtest

@@ -9,7 +9,8 @@ class QImage;
 namespace zrvtest {
 
 void EnsureApplication();
-// Saves `image` as <build folder>/screenshots/<name> and answers the path.
-QString SaveScreenshot(const QImage& image, const QString& name);
+// Saves `image` as <build folder>/screenshots/<name>; a picture that cannot be saved (an
+// empty one, a folder that cannot be made) fails the running test.
+void SaveScreenshot(const QImage& image, const QString& name);
 
 } // namespace zrvtest

@@ -2,21 +2,24 @@
 // resets, profile files, help and the web address, and the language drop-down.
 #include "config_app/main_window/TZRVCFGMAIN.h"
 
+#include "app/ApplySequence.h"
 #include "common/DebugLog.h"
 #include "common/Messages.h"
+#include "config_app/dialogs/MessageDialogs.h"
 #include "config_app/main_window/HelpDocument.h"
-#include "config_app/main_window/MainWindowState.h"
 #include "config_app/main_window/ProgressDisplay.h"
-#include "config_app/widgets/MenuEx.h"
-#include "config_app/widgets/MessageDialogs.h"
+#include "config_app/pages/ConfigPage.h"
+#include "config_app/pages/buttons/ButtonsPage.h"
+#include "config_app/pages/info/InfoPage.h"
+#include "config_app/session/EditingSession.h"
 #include "config_app/widgets/SkinButton.h"
-#include "device/ApplySequence.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
+#include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
-#include "i18n/QtTranslate.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/QtTranslate.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "platform/MessageBus.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/TDM.h"
@@ -27,6 +30,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -50,12 +54,10 @@ void TZRVCFGMAIN::RefreshPagesFromProfileGroup() {
 }
 
 void TZRVCFGMAIN::SwitchProfile(int p) {
-    if (!dm_.SwitchToProfile(p))
+    if (!session_->SwitchToProfile(p))
         return;
-    dm_.SaveBackAllProfileSettingInfo();
-    RefreshShadowsFromProfile(dm_.FCurrentProfileInfo);
-    RebuildMacroMenu();
-    ResolveButtonMacros();
+    buttonsPage_->RebuildMacroMenu();
+    buttonsPage_->ResolveButtonMacros();
     RefreshPagesFromProfileGroup();
     WriteActiveProfile(*uiHIDData1, p);
     SendNotify(*uiHIDData1, static_cast<uint8_t>(dm_.FAllProfileSettingInfo.CurrentGame));
@@ -93,17 +95,22 @@ ApplyResult TZRVCFGMAIN::RunApplySequence() {
         locked.emplace_back(control, control->isEnabled());
         control->setEnabled(false);
     }
-    const ApplyResult result = FApply->ApplySettings(PointerSettingsBlock, ReportRateChanged != 0);
+    const ApplyResult result =
+        apply_->ApplySettings(session_->PointerSettings(), session_->ReportRateChanged());
     for (const auto& [control, wasEnabled] : locked)
         control->setEnabled(wasEnabled);
+    // The mouse is there but its node is not this user's: say so instead of nothing.
+    if (std::any_of(result.steps.begin(), result.steps.end(),
+                    [](const ApplyStep& step) { return IsAccessDenied(step.result); }))
+        ShowMessageBox(translateQ("WARNING"), translateQ(MouseAccessDeniedText), this);
     // A profile switch the monitor asked for while Apply ran is carried out now.
-    if (PendingProfileSwitch >= 0)
-        SwitchProfile(std::exchange(PendingProfileSwitch, -1));
+    if (pendingProfileSwitch_ >= 0)
+        SwitchProfile(std::exchange(pendingProfileSwitch_, -1));
     return result;
 }
 
 bool TZRVCFGMAIN::Apply() {
-    if (FApply->IsRunning())
+    if (apply_->IsRunning())
         return false;
     const ApplyResult result = RunApplySequence();
     if (!result.written())
@@ -112,7 +119,7 @@ bool TZRVCFGMAIN::Apply() {
 }
 
 void TZRVCFGMAIN::OkClick() {
-    if (FApply->IsRunning())
+    if (apply_->IsRunning())
         return;
     const ApplyResult result = RunApplySequence();
     if (result.written())
@@ -122,17 +129,14 @@ void TZRVCFGMAIN::OkClick() {
 }
 
 void TZRVCFGMAIN::AskSaveChanges() {
-    if (SettingsChanged == 0)
+    if (!session_->SettingsChanged())
         return;
     const int answer = ShowMessageBox(
         translateQ("WARNING"),
         translateQ("THE SETTINGS WAS CHANGED, SAVE THE CURRENT SETTING ANYWAY?"), this);
     if (answer != ModalResultOK)
         return;
-    dm_.SaveBackAllProfileSettingInfo();
-    dm_.SaveCurrentProfileInfoToRegistry();
-    dm_.SaveBackAllProfileInfo();
-    dm_.SaveBackAllProfileInfoToFile();
+    session_->SaveAll();
 }
 
 void TZRVCFGMAIN::CancelClick() {
@@ -151,7 +155,7 @@ void TZRVCFGMAIN::Terminate() {
 
 void TZRVCFGMAIN::WriteDpiOfCurrentProfile() {
     try {
-        FApply->WriteDpiOfProfile(dm_.FCurrentProfileInfo, dm_.FProfileIndex);
+        apply_->WriteDpiOfProfile(dm_.FCurrentProfileInfo, dm_.FProfileIndex);
     } catch (const EncoderError& error) {
         ShowMessageBox(translateQ("WARNING"), QString::fromUtf8(error.what()), this);
     }
@@ -163,11 +167,10 @@ void TZRVCFGMAIN::RestoreClick() {
                        QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."),
                        this) != ModalResultOK)
         return;
-    dm_.RestoreCurrentProfileInfoToDefault();
-    RebuildMacroMenu();
+    session_->RestoreCurrentProfile();
+    buttonsPage_->RebuildMacroMenu();
     WriteDpiOfCurrentProfile();
     RefreshPagesFromAllSettings();
-    SettingsChanged = 1;
 }
 
 void TZRVCFGMAIN::RestoreAllClick() {
@@ -178,7 +181,7 @@ void TZRVCFGMAIN::RestoreAllClick() {
             QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."),
             this) != ModalResultOK)
         return;
-    dm_.RestoreAllProfileInfoToDefault();
+    session_->RestoreAllProfiles();
     SwitchProfile(ProfileButtonCount - 1);
     WriteDpiOfCurrentProfile();
 }
@@ -202,15 +205,15 @@ int TZRVCFGMAIN::LoadProfileFile() {
         return ProfileImportCancelled;
     int result = ProfileImportWrongVersion;
     try {
-        result = ImportProfileFile(dm_, path.toStdString());
+        result = session_->ImportProfile(path.toStdString());
     } catch (const std::filesystem::filesystem_error& error) {
         // A file that exists but cannot be read: say so, the profile stays as it was.
         ShowMessageBox(translateQ("WARNING"), QString::fromUtf8(error.what()), this);
         return ProfileImportCancelled;
     }
     if (result == ProfileImported) {
-        ResolveButtonMacros();
-        RebuildMacroMenu();
+        buttonsPage_->ResolveButtonMacros();
+        buttonsPage_->RebuildMacroMenu();
         RefreshPagesFromProfileGroup();
     } else if (result == ProfileImportWrongVersion) {
         ShowMessageBox(translateQ("WARNING"), translateQ("GAMING MOUSE PROFILE VERSION INCORRECT!"),
@@ -249,7 +252,7 @@ void TZRVCFGMAIN::OpenHelp() {
 }
 
 void TZRVCFGMAIN::OpenWebsite() {
-    const QUrl target = QUrl::fromUserInput(lblwebsite->text());
+    const QUrl target = QUrl::fromUserInput(infoPage_->lblwebsite->text());
     if (target.isValid() && setup_.services.openUrl)
         setup_.services.openUrl(target);
 }
@@ -261,28 +264,11 @@ void TZRVCFGMAIN::SelectLanguage(int itemIndex) {
     const int languageIndex = data.toInt();
     SelectLanguageEntry(languageIndex); // already so when the user chose it in the box
     const QString shortId = uiLanguage1->GetLanguageShortIDByIndex(languageIndex);
-    uiLanguage1->SetLang(shortId);
-    if (shortId == QLatin1String("0409"))
-        UIMENUEX1->SetItemFontFamily(QStringLiteral("Verdana"));
-    else if (shortId == QLatin1String("0804") || shortId == QLatin1String("0404"))
-        UIMENUEX1->SetItemFontFamily(QStringLiteral("黑体"));
-    dm_.FAllProfileSettingInfo.CurrentLanguage = static_cast<uint8_t>(languageIndex);
-    dm_.SaveBackAllProfileSettingInfo();
-    ApplyLanguageAndImagePath();
-    LoadSkin(); // the new language may have its own pictures
-    RefreshButtonCaptions();
+    uiLanguage1->SetLang(shortId); // the menu's font follows (OnLanguageChanged)
+    session_->SetLanguage(languageIndex);
+    ApplyLanguageAndImagePath(); // retranslates the pages' own texts
+    LoadSkin();                  // the new language may have its own pictures
     SendToMonitor(MSG_MON_RELOAD_LANGUAGE, languageIndex, 0);
-    SettingsChanged = 1;
 }
-
-// The pages' own refreshes. The button-assignment, DPI, pointer and lighting pages fill
-// their containers and hook in here; until then there is nothing on them to refresh.
-void TZRVCFGMAIN::RefreshButtonCaptions() {}
-void TZRVCFGMAIN::RefreshDpiPage() {}
-void TZRVCFGMAIN::RefreshPointerPage() {}
-void TZRVCFGMAIN::RefreshReportRate() {}
-void TZRVCFGMAIN::RefreshLightingPage() {}
-void TZRVCFGMAIN::RebuildMacroMenu() {}
-void TZRVCFGMAIN::ResolveButtonMacros() {}
 
 } // namespace zrv

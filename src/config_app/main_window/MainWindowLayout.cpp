@@ -3,7 +3,10 @@
 // component puts them into the current language.
 #include "config_app/main_window/TZRVCFGMAIN.h"
 
-#include "config_app/main_window/InfoPage.h"
+#include "config_app/pages/buttons/ButtonsPage.h"
+#include "config_app/pages/dpi_pointer/DpiPointerPage.h"
+#include "config_app/pages/info/InfoPage.h"
+#include "config_app/pages/lighting/LightingPage.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
@@ -118,8 +121,6 @@ void TZRVCFGMAIN::CreatePages() {
     static constexpr const char* TabNames[PageCount] = {"BtnMainConfig", "BtnCPI", "BtnColor",
                                                         "BtnInfo"};
     static constexpr const char* TabTexts[PageCount] = {"GENERAL", "DPI", "LIGHT", "INFO"};
-    static constexpr const char* PageNames[PageCount] = {"Layout1", "Layout2", "Layout3",
-                                                         "LayoutInfo"};
     const QFont tabFont(QStringLiteral("Futura Std Medium"), 11, QFont::Bold);
     for (int i = 0; i < PageCount; ++i) {
         const QRect geometry(Margin + i * (skin::TabButtonSize.width + 6), 62,
@@ -135,19 +136,14 @@ void TZRVCFGMAIN::CreatePages() {
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
     TabControlMain->setGeometry(Margin - 8, PageTop, ClientWidth - 2 * (Margin - 8),
                                 ProfileRowTop - PageTop - 10);
-    for (int i = 0; i < PageCount; ++i) {
-        Pages[i] = new QWidget(TabControlMain);
-        Pages[i]->setObjectName(QString::fromUtf8(PageNames[i]));
-        TabControlMain->addWidget(Pages[i]);
-    }
-    CreateInfoPage(Pages[3]);
-}
-
-void TZRVCFGMAIN::CreateInfoPage(QWidget* page) {
-    const InfoPageControls controls = BuildInfoPage(*page);
-    lblwebsite = controls.lblwebsite;
-    BSBTNOPENMANUAL = controls.BSBTNOPENMANUAL;
-    BSBTNOPENWEBSITE = controls.BSBTNOPENWEBSITE;
+    buttonsPage_ = new ButtonsPage(*session_, TabControlMain);
+    infoPage_ = new InfoPage(TabControlMain);
+    Pages[0] = buttonsPage_;
+    Pages[1] = new DpiPointerPage(*session_, TabControlMain);
+    Pages[2] = new LightingPage(*session_, TabControlMain);
+    Pages[3] = infoPage_;
+    for (ConfigPage* page : Pages)
+        TabControlMain->addWidget(page);
 }
 
 void TZRVCFGMAIN::CreateBottomRow() {

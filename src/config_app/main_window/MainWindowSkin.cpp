@@ -1,12 +1,14 @@
 // The main window's language-dependent look: the image folder of the language, the skin
-// pictures of every control that has them, and the title.
+// pictures of the window's own controls and of each page, the pages' composed texts and the
+// title.
 #include "config_app/main_window/TZRVCFGMAIN.h"
 
-#include "config_app/widgets/ImageDataBase.h"
+#include "config_app/pages/ConfigPage.h"
+#include "config_app/skin/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
-#include "i18n/QtTranslate.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/QtTranslate.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "profiles/TDM.h"
 
 #include <QApplication>
@@ -45,17 +47,15 @@ void TZRVCFGMAIN::ApplyLanguageAndImagePath() {
         if (!shortId.isEmpty())
             uiLanguage1->SetLang(shortId);
     }
-    FImageBaseFolder = SkinFolderForLanguage(setup_.programFolder, uiLanguage1->Lang());
-    ImageDataBase().SetImageBasePath(FImageBaseFolder);
-    // The DPI page's axis captions, where that page has put them.
-    for (int level = 1; level <= 5; ++level) {
-        for (const char axis : {'X', 'Y'}) {
-            auto* caption = findChild<QLabel*>(QStringLiteral("TextCPI%1%2").arg(level).arg(axis));
-            if (caption != nullptr)
-                caption->setText(translateQ(axis == 'X' ? "X-AXIS" : "Y-AXIS"));
-        }
-    }
+    imageBaseFolder_ = SkinFolderForLanguage(setup_.programFolder, uiLanguage1->Lang());
+    ImageDataBase().SetImageBasePath(imageBaseFolder_);
+    RetranslatePages();
     UpdateTitle();
+}
+
+void TZRVCFGMAIN::RetranslatePages() {
+    for (ConfigPage* page : Pages)
+        page->Retranslate();
 }
 
 void TZRVCFGMAIN::UpdateTitle() {
@@ -74,43 +74,19 @@ void TZRVCFGMAIN::LoadSkin() {
 
     TImageDataBase& store = ImageDataBase();
     SkinImageControl(store, ImageMain, "cfgMainback.png", "background");
-    SkinImageControl(store, findChild<TSkinImage*>(QStringLiteral("ImageMouseLayoutFront")),
-                     "mouse-layout-front.png", "background");
-    SkinImageControl(store, findChild<TSkinImage*>(QStringLiteral("ImageMouseLayoutSide")),
-                     "mouse-layout-Side.png", "background");
-    SkinImageControl(store, findChild<TSkinImage*>(QStringLiteral("ImageMouseLayoutColor")),
-                     "mouse-layout-Color.png", "background");
-    for (const char* name : {"ImageAcce", "Imagescrollspeed", "ImagePointerSpeed"})
-        SkinImageControl(store, findChild<TSkinImage*>(QString::fromUtf8(name)),
-                         "Indicator-bar-back.png", "controls");
-    SkinImageControl(store, findChild<TSkinImage*>(QStringLiteral("Imagedbclickspeed")),
-                     "Indicator-bar-back-sm.png", "controls");
-    for (int level = 1; level <= 5; ++level) {
-        SkinImageControl(store, findChild<TSkinImage*>(QStringLiteral("ImageCPI%1X").arg(level)),
-                         "dpi-indicator-x.png", "controls");
-        SkinImageControl(store, findChild<TSkinImage*>(QStringLiteral("ImageCPI%1Y").arg(level)),
-                         "dpi-indicator-y.png", "controls");
-    }
-
     SkinButtons(store, {TabButtons[0], TabButtons[1], TabButtons[2], TabButtons[3]},
                 "tabbutton-1.png", "tabbutton-2.png", "tabbutton-3.png", "buttons");
     QList<TSkinPictureButton*> profiles(std::begin(BtnProfiles), std::end(BtnProfiles));
     SkinButtons(store, profiles, "ProfileButton-1.png", "ProfileButton-2.png",
                 "ProfileButton-3.png", "Buttons");
-    SkinButtons(store,
-                {findChild<TSkinPictureButton*>(QStringLiteral("BTNFrontView")),
-                 findChild<TSkinPictureButton*>(QStringLiteral("BTNSIDEVIEW"))},
-                "ProfileButton-1.png", "ProfileButton-2.png", "ProfileButton-3.png", "Buttons");
-    QList<TSkinPictureButton*> assign;
-    for (int i = 1; i <= 18; ++i)
-        assign.append(findChild<TSkinPictureButton*>(QStringLiteral("BtnSet%1").arg(i)));
-    SkinButtons(store, assign, "ButtonAssign-1.png", "ButtonAssign-2.png", "ButtonAssign-3.png",
-                "Buttons");
     SkinButtons(store, {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave},
                 "ok-1.png", "ok-2.png", "ok-2.png", "Buttons");
     SkinButtons(store, {BTNMIN}, "min-1.png", "min-3.png", "min-2.png", "Buttons");
     SkinButtons(store, {BtnClose}, "Close-1.png", "Close-3.png", "Close-2.png", "Buttons");
     SkinButtons(store, {BtnHelp}, "Help-1.png", "Help-3.png", "Help-2.png", "Buttons");
+    // The mouse pictures, indicator backs and the pages' buttons.
+    for (ConfigPage* page : Pages)
+        page->ApplySkin(store);
     update();
 }
 

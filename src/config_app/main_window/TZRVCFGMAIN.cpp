@@ -1,22 +1,28 @@
 // Creation, start-up order, showing and the window events of the main window.
 #include "config_app/main_window/TZRVCFGMAIN.h"
 
+#include "app/ApplySequence.h"
 #include "common/ConfigFile.h"
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFields.h"
-#include "config_app/main_window/MainWindowState.h"
+#include "config_app/main_window/MenuFont.h"
 #include "config_app/main_window/ProgressDisplay.h"
+#include "config_app/pages/ConfigPage.h"
+#include "config_app/pages/buttons/ButtonsPage.h"
+#include "config_app/pages/info/InfoPage.h"
+#include "config_app/session/EditingSession.h"
 #include "config_app/widgets/AssignmentMenu.h"
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
-#include "device/ApplySequence.h"
+#include "config_app/widgets/WindowDrag.h"
 #include "device/QtMainThreadDispatcher.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
-#include "i18n/LanguageNames.h"
-#include "i18n/TuiLanguage.h"
+#include "device/TuiSTDCommand.h"
+#include "i18n/qt/LanguageNames.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
 #include "platform/MessageBus.h"
 #include "platform/PointerSettings.h"
@@ -28,12 +34,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -42,6 +48,22 @@ extern const std::uint8_t ConfigLanguageResource[];
 extern const std::size_t ConfigLanguageResource_size;
 
 namespace zrv {
+
+namespace {
+
+// The command registry's commands in their order. All but "SetProfileBtn" (the window's own)
+// refresh one part of the profile on the page that shows it.
+struct RegistryCommand {
+    const char* name;
+    std::optional<ProfilePart> part;
+};
+constexpr RegistryCommand RegistryCommands[] = {
+    {"SetButton", ProfilePart::Buttons},     {"SetCPI", ProfilePart::Dpi},
+    {"SetMouseParam", ProfilePart::Pointer}, {"SetProfileBtn", std::nullopt},
+    {"SetReport", ProfilePart::ReportRate},  {"SetLED", ProfilePart::Lighting},
+};
+
+} // namespace
 
 MainWindowSetup DefaultMainWindowSetup() {
     MainWindowSetup setup;
@@ -56,14 +78,17 @@ MainWindowSetup DefaultMainWindowSetup() {
 }
 
 TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidget* parent)
-    : QWidget(parent), dm_(dm), bus_(bus), setup_(std::move(setup)) {
+    : QWidget(parent), dm_(dm), bus_(bus), setup_(std::move(setup)),
+      session_(std::make_unique<EditingSession>(dm)) {
     CreateControls();
+    new WindowDrag(*this); // a borderless window still moves: drag it by its background
 
     uiHIDData1 =
         std::make_unique<TuiHIDData>(ReadIdList(setup_.configFile, IncludeHIDDeviceListSection));
     uiHIDData1->SetMainThreadDispatcher(QtMainThreadDispatcher());
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>();
     uiHIDEvent1->OnDeviceArrival = [this](TuiHIDEvent*) { BtnApply->setEnabled(true); };
+    uiSTDCommand1 = std::make_unique<TuiSTDCommand>(setup_.configFile);
 
     uiLanguage1 = new TuiLanguage(
         this, std::span<const uint8_t>(ConfigLanguageResource, ConfigLanguageResource_size));
@@ -75,7 +100,7 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     UIMENUEX1 = new TuiMenuEx(QStringLiteral("UIMENUEX1"), this);
     FillAssignmentMenu(*UIMENUEX1);
 
-    FProgress = new ProgressDisplay(*ProgressBarTime, this);
+    progress_ = new ProgressDisplay(*ProgressBarTime, this);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(500);
@@ -91,10 +116,10 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     hooks.sendToMonitor = [this](uint32_t message, int64_t wParam, int64_t lParam) {
         SendToMonitor(message, wParam, lParam);
     };
-    hooks.onSaved = [] { SettingsChanged = 0; };
-    hooks.onDeviceWritesStarted = [this](int intervalMs) { FProgress->Start(intervalMs); };
+    hooks.onSaved = [this] { session_->ClearSettingsChanged(); };
+    hooks.onDeviceWritesStarted = [this](int intervalMs) { progress_->Start(intervalMs); };
     FMacroSetClass = std::make_unique<TuiMacroSetClass>();
-    FApply = std::make_unique<ApplySequence>(*uiHIDData1, dm_, *FMacroSetClass,
+    apply_ = std::make_unique<ApplySequence>(*uiHIDData1, dm_, *FMacroSetClass,
                                              setup_.pointerWorker.get(), std::move(hooks));
 
     RegisterCommands();
@@ -106,15 +131,36 @@ TZRVCFGMAIN::~TZRVCFGMAIN() = default;
 
 void TZRVCFGMAIN::RegisterCommands() {
     TuiCommands& commands = uiCommandSetting1.Commands();
-    // Every handler reads the current profile of TDM; the buffer only says which record the
-    // caller refreshed from.
-    commands.Add("SetButton", [this](TuiGetSet, void*, uint32_t) { RefreshButtonCaptions(); });
-    commands.Add("SetCPI", [this](TuiGetSet, void*, uint32_t) { RefreshDpiPage(); });
-    commands.Add("SetMouseParam", [this](TuiGetSet, void*, uint32_t) { RefreshPointerPage(); });
-    commands.Add("SetProfileBtn",
-                 [this](TuiGetSet, void*, uint32_t) { PressProfileButton(dm_.FProfileIndex); });
-    commands.Add("SetReport", [this](TuiGetSet, void*, uint32_t) { RefreshReportRate(); });
-    commands.Add("SetLED", [this](TuiGetSet, void*, uint32_t) { RefreshLightingPage(); });
+    // Every handler reads the current profile; the buffer only says which record the caller
+    // refreshed from.
+    for (const RegistryCommand& command : RegistryCommands) {
+        if (!command.part) {
+            commands.Add(command.name, [this](TuiGetSet, void*, uint32_t) {
+                PressProfileButton(dm_.FProfileIndex);
+            });
+            continue;
+        }
+        ConfigPage* page = PageShowing(*command.part);
+        const ProfilePart part = *command.part;
+        commands.Add(command.name, [page, part](TuiGetSet, void*, uint32_t) {
+            if (page != nullptr)
+                page->RefreshFromProfile(part);
+        });
+    }
+}
+
+ConfigPage* TZRVCFGMAIN::PageShowing(ProfilePart part) const {
+    for (ConfigPage* page : Pages) {
+        const std::vector<ProfilePart> parts = page->Parts();
+        if (std::find(parts.begin(), parts.end(), part) != parts.end())
+            return page;
+    }
+    return nullptr;
+}
+
+void TZRVCFGMAIN::RefreshPart(ProfilePart part) {
+    if (ConfigPage* page = PageShowing(part))
+        page->RefreshFromProfile(part);
 }
 
 void TZRVCFGMAIN::ConnectControls() {
@@ -134,15 +180,14 @@ void TZRVCFGMAIN::ConnectControls() {
     connect(BtnClose, &QAbstractButton::clicked, this, &TZRVCFGMAIN::CancelClick);
     connect(BTNMIN, &QAbstractButton::clicked, this, [this] { showMinimized(); });
     connect(BtnHelp, &QAbstractButton::clicked, this, &TZRVCFGMAIN::OpenHelp);
-    connect(BSBTNOPENMANUAL, &QAbstractButton::clicked, this, &TZRVCFGMAIN::OpenHelp);
-    connect(BSBTNOPENWEBSITE, &QAbstractButton::clicked, this, &TZRVCFGMAIN::OpenWebsite);
-    lblwebsite->installEventFilter(this);
+    connect(infoPage_, &InfoPage::ManualAsked, this, &TZRVCFGMAIN::OpenHelp);
+    connect(infoPage_, &InfoPage::WebsiteAsked, this, &TZRVCFGMAIN::OpenWebsite);
     connect(BtnRestor, &QAbstractButton::clicked, this, &TZRVCFGMAIN::RestoreClick);
     connect(BtnRestoreall, &QAbstractButton::clicked, this, &TZRVCFGMAIN::RestoreAllClick);
     connect(BtnLoad, &QAbstractButton::clicked, this, [this] { LoadProfileFile(); });
     connect(BtnSave, &QAbstractButton::clicked, this, [this] { SaveProfileFile(); });
     connect(PopBoxLanguage, &QComboBox::activated, this, [this](int index) {
-        if (!FLanguageBoxDetached)
+        if (!languageBoxDetached_)
             SelectLanguage(index);
     });
 }
@@ -151,17 +196,17 @@ void TZRVCFGMAIN::InitMainWindow() {
     FMacroSetClass->OpenDefaultMacroSet(dm_.GetPersonalDocumentMacroDatabasePath());
     FCurrentMacro = 0;
     ShowTab(0);
-    RefreshShadowsFromProfile(dm_.FCurrentProfileInfo);
+    // The session took the lighting and pointer copies from the current profile.
     FillLanguageBox();
     ApplyLanguageAndImagePath();
     SelectLanguageEntry(dm_.FAllProfileSettingInfo.CurrentLanguage);
     const int slot = dm_.FProfileIndex;
     FProfilePath = QString::fromStdU16String(
         ReadFixedText(dm_.FProfileSettingGroup.ProfileSettingList[slot].FilePath));
-    RebuildMacroMenu();
+    buttonsPage_->RebuildMacroMenu();
     RefreshPagesFromAllSettings();
-    SettingsChanged = 0;
-    ReportRateChanged = 0;
+    session_->ClearSettingsChanged();
+    session_->ClearReportRateChanged();
     LoadSkin();
 }
 
@@ -179,16 +224,16 @@ void TZRVCFGMAIN::FillLanguageBox() {
 }
 
 void TZRVCFGMAIN::SelectLanguageEntry(int languageIndex) {
-    FLanguageBoxDetached = true;
+    languageBoxDetached_ = true;
     PopBoxLanguage->setCurrentIndex(PopBoxLanguage->findData(languageIndex));
-    FLanguageBoxDetached = false;
+    languageBoxDetached_ = false;
 }
 
+// Every switch of the language, from the drop-down or at start, ends here.
 void TZRVCFGMAIN::OnLanguageChanged(const QString& shortId) {
-    if (shortId == QLatin1String("0804"))
-        UIMENUEX1->SetItemFontFamily(QStringLiteral("黑体"));
-    else if (shortId == QLatin1String("0409"))
-        UIMENUEX1->SetItemFontFamily(QStringLiteral("Tahoma"));
+    const QString family = MenuFontFamilyForLanguage(shortId);
+    if (!family.isEmpty())
+        UIMENUEX1->SetItemFontFamily(family);
 }
 
 int TZRVCFGMAIN::CurrentTab() const {
@@ -215,7 +260,7 @@ void TZRVCFGMAIN::showEvent(QShowEvent* event) {
 }
 
 void TZRVCFGMAIN::FormShow() {
-    ReportRateChanged = 0;
+    session_->ClearReportRateChanged();
     // The monitor has no window to bring forward; a running one is left as it is.
     if (!bus_.isRunning(MonitorWindowClass) && setup_.services.startProgram) {
         const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zrvmon");
@@ -240,37 +285,11 @@ void TZRVCFGMAIN::PlaceOnScreen() {
 
 void TZRVCFGMAIN::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (!FFirstPaintReported) {
-        FFirstPaintReported = true;
+    if (!firstPaintReported_) {
+        firstPaintReported_ = true;
         // Reported once the paint has finished, so a listener sees a drawn window.
         QTimer::singleShot(0, this, [this] { emit FirstPainted(); });
     }
-}
-
-// A borderless window still moves: a press on the background (anything that does not take
-// the click itself) drags it.
-void TZRVCFGMAIN::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        FDragging = true;
-        FDragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void TZRVCFGMAIN::mouseMoveEvent(QMouseEvent* event) {
-    if (FDragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - FDragOffset);
-        event->accept();
-        return;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void TZRVCFGMAIN::mouseReleaseEvent(QMouseEvent* event) {
-    FDragging = false;
-    QWidget::mouseReleaseEvent(event);
 }
 
 void TZRVCFGMAIN::keyPressEvent(QKeyEvent* event) {
@@ -288,10 +307,6 @@ bool TZRVCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    if (watched == lblwebsite && event->type() == QEvent::MouseButtonRelease) {
-        OpenWebsite();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -305,39 +320,20 @@ int64_t TZRVCFGMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t /*l
     case MSG_CFG_SELECT_PROFILE:
         if (!TDM::IsProfileIndexInRange(static_cast<int>(wParam)))
             return 0; // another program's value is checked before it becomes an index
-        if (FApply->IsRunning()) {
-            PendingProfileSwitch = static_cast<int>(wParam); // carried out when Apply ends
+        if (apply_->IsRunning()) {
+            pendingProfileSwitch_ = static_cast<int>(wParam); // carried out when Apply ends
             return 1;
         }
         SwitchProfile(static_cast<int>(wParam));
         return 1;
+    // What the mouse changed itself: each goes into the profile the same way (the session
+    // says how) and is shown on its page.
     case MSG_CFG_DPI_INDEX:
-        if (wParam < 0 || wParam >= CpiStateSlots)
-            return 0;
-        dm_.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = static_cast<int32_t>(wParam);
-        RefreshDpiPage();
-        return 1;
-    case MSG_CFG_REPORT_RATE: {
-        uint16_t rate = 250;
-        if (wParam == 1)
-            rate = 1000;
-        else if (wParam == 2)
-            rate = 500;
-        else if (wParam == 8)
-            rate = 125;
-        dm_.FCurrentProfileInfo.ConfigInfo.ReportRate = rate;
-        RefreshReportRate(); // checks the radio, whose handling marks the change
-
-        return 1;
-    }
+        return ShowMouseChange(session_->TakeDpiIndexFromMouse(wParam));
+    case MSG_CFG_REPORT_RATE:
+        return ShowMouseChange(session_->TakeReportRateFromMouse(wParam));
     case MSG_CFG_LIGHT_MODE:
-        if (wParam < 0 || wParam > 0xFF)
-            return 0;
-        dm_.FCurrentProfileInfo.ConfigInfo.LEDConfig.LIGHT_MODE = static_cast<uint8_t>(wParam);
-        dm_.SaveBackToCurrentProfileInfo();
-        LedShadow.LIGHT_MODE = static_cast<uint8_t>(wParam);
-        RefreshLightingPage();
-        return 1;
+        return ShowMouseChange(session_->TakeLightModeFromMouse(wParam));
     case MSG_CFG_SHOW_WINDOW:
         showNormal();
         raise();
@@ -346,6 +342,13 @@ int64_t TZRVCFGMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t /*l
     default:
         return 0;
     }
+}
+
+int64_t TZRVCFGMAIN::ShowMouseChange(std::optional<ProfilePart> part) {
+    if (!part)
+        return 0;
+    RefreshPart(*part);
+    return 1;
 }
 
 } // namespace zrv

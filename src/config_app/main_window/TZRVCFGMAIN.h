@@ -1,19 +1,21 @@
 // TZRVCFGMAIN, zrvcfg's main window: borderless, skinned, four pages behind four tab
 // buttons, the bottom row that writes, restores, loads and saves profiles, and the window
-// buttons. It edits the current profile of TDM in place, writes to the mouse through
-// uiHIDData1 and the apply sequence, and exchanges messages with zrvmon over the bus.
+// buttons. The pages and the messages from zrvmon change the current profile through the
+// editing session; the window writes to the mouse through uiHIDData1 and the apply sequence
+// and exchanges messages with zrvmon over the bus.
 #pragma once
 
 #include "config_app/main_window/MainWindowServices.h"
+#include "config_app/session/ProfilePart.h"
 #include "config_app/widgets/CommandSetting.h"
 
-#include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ namespace zrv {
 
 class ApplySequence;
 struct ApplyResult;
+class ButtonsPage;
+class ConfigPage;
+class EditingSession;
+class InfoPage;
 class MessageBus;
 class PointerSettings;
 class PointerSettingsWorker;
@@ -36,6 +42,7 @@ class TSkinImage;
 class TSkinPictureButton;
 class TuiHIDData;
 class TuiHIDEvent;
+class TuiSTDCommand;
 class TuiLanguage;
 class TuiMacroSetClass;
 class TuiMenuEx;
@@ -87,16 +94,20 @@ public:
 
     int CurrentTab() const;
     const QString& ProfilePath() const { return FProfilePath; }
-    QString ImageBaseFolder() const { return FImageBaseFolder; }
+    QString ImageBaseFolder() const { return imageBaseFolder_; }
     TuiMacroSetClass& MacroSet() { return *FMacroSetClass; }
     TuiHIDData& HidData() { return *uiHIDData1; }
     TuiLanguage& Language() { return *uiLanguage1; }
     TuiMenuEx& AssignmentMenu() { return *UIMENUEX1; }
-    ProgressDisplay& Progress() { return *FProgress; }
+    ProgressDisplay& Progress() { return *progress_; }
     QTimer& CloseTimer() { return *Timer2; }
+    EditingSession& Session() { return *session_; }
+    InfoPage& Info() { return *infoPage_; }
+    // The page that shows `part` of the profile, or null when none does.
+    ConfigPage* PageShowing(ProfilePart part) const;
 
-    // The data command registry and the hooks the pages fill in (each command refreshes
-    // one page from the current profile).
+    // The data command registry: each command but "SetProfileBtn" refreshes one page from
+    // the current profile.
     TuiCommandSetting uiCommandSetting1;
 
 signals:
@@ -106,9 +117,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -117,7 +125,6 @@ private:
     void CreateControls();
     void CreateHeader();
     void CreatePages();
-    void CreateInfoPage(QWidget* page);
     void CreateBottomRow();
     TSkinPictureButton* AddButton(const char* name, const char* text, QWidget* parent,
                                   const QRect& geometry);
@@ -138,6 +145,7 @@ private:
     void FormShow();
     void PlaceOnScreen();
     void OnLanguageChanged(const QString& shortId);
+    void RetranslatePages();
 
     // Actions (MainWindowActions.cpp).
     void AskSaveChanges();
@@ -148,19 +156,14 @@ private:
     void SendToMonitor(uint32_t message, int64_t wParam, int64_t lParam);
     void ShowApplyProblem(int status, const std::string& message);
     void PressProfileButton(int index);
-
-    // Page refreshes run by the command registry. The pages' own contents fill these in.
-    void RefreshButtonCaptions();
-    void RefreshDpiPage();
-    void RefreshPointerPage();
-    void RefreshReportRate();
-    void RefreshLightingPage();
-    void RebuildMacroMenu();
-    void ResolveButtonMacros();
+    // Shows a change the mouse reported (1), or answers 0 when the session refused it.
+    int64_t ShowMouseChange(std::optional<ProfilePart> part);
+    void RefreshPart(ProfilePart part);
 
     TDM& dm_;
     MessageBus& bus_;
     MainWindowSetup setup_;
+    std::unique_ptr<EditingSession> session_;
 
 public:
     // Form fields, in the order of the form.
@@ -173,7 +176,7 @@ public:
     TSkinImage* ImageMain = nullptr;
     QStackedWidget* TabControlMain = nullptr;
     TSkinPictureButton* TabButtons[PageCount] = {};
-    QWidget* Pages[PageCount] = {};
+    ConfigPage* Pages[PageCount] = {}; // in the order of the tabs
     TSkinPictureButton* BtnApply = nullptr;
     TSkinPictureButton* BtnCancel = nullptr;
     TSkinPictureButton* BtnOK = nullptr;
@@ -189,24 +192,23 @@ public:
     QComboBox* PopBoxLanguage = nullptr;
     QLabel* LabelTitle = nullptr;
     QLabel* LabelVirtual = nullptr;
-    QLabel* lblwebsite = nullptr;
-    TSkinPictureButton* BSBTNOPENMANUAL = nullptr;
-    TSkinPictureButton* BSBTNOPENWEBSITE = nullptr;
 
 private:
     std::unique_ptr<TuiHIDData> uiHIDData1;
     std::unique_ptr<TuiHIDEvent> uiHIDEvent1;
-    std::unique_ptr<ApplySequence> FApply;
+    // Reads its settings and watches arrivals; none of its operations is called.
+    std::unique_ptr<TuiSTDCommand> uiSTDCommand1;
+    std::unique_ptr<ApplySequence> apply_;
     TuiLanguage* uiLanguage1 = nullptr;
     TuiMenuEx* UIMENUEX1 = nullptr;
-    ProgressDisplay* FProgress = nullptr;
+    ProgressDisplay* progress_ = nullptr;
     QTimer* Timer2 = nullptr;
-    QString FImageBaseFolder;
-    QPoint FDragOffset;
-    bool FDragging = false;
-    bool FFirstPaintReported = false;
-    bool FLanguageBoxDetached = false;
-    int PendingProfileSwitch = -1; // asked for by zrvmon while Apply ran
+    ButtonsPage* buttonsPage_ = nullptr;
+    InfoPage* infoPage_ = nullptr;
+    QString imageBaseFolder_;
+    bool firstPaintReported_ = false;
+    bool languageBoxDetached_ = false;
+    int pendingProfileSwitch_ = -1; // asked for by zrvmon while Apply ran
 };
 
 } // namespace zrv

@@ -1,7 +1,7 @@
 #include "config_app/widgets/SkinButton.h"
 
+#include "config_app/skin/ImageDataBase.h"
 #include "config_app/skin/SkinPalette.h"
-#include "config_app/widgets/ImageDataBase.h"
 
 #include <QPainter>
 

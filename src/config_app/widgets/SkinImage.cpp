@@ -1,7 +1,7 @@
 #include "config_app/widgets/SkinImage.h"
 
+#include "config_app/skin/ImageDataBase.h"
 #include "config_app/skin/SkinPainter.h"
-#include "config_app/widgets/ImageDataBase.h"
 
 #include <QPainter>
 

@@ -1,0 +1,9 @@
+#include "config_app/pages/ConfigPage.h"
+
+namespace zrv {
+
+ConfigPage::ConfigPage(const QString& objectName, QWidget* parent) : QWidget(parent) {
+    setObjectName(objectName);
+}
+
+} // namespace zrv

@@ -1,0 +1,97 @@
+#include "config_app/skin/ImageDataBase.h"
+
+#include "common/DebugLog.h"
+#include "common/ProgramFolder.h"
+#include "config_app/skin/PathCase.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zrv {
+
+namespace {
+constexpr QChar Separator = u'/';
+constexpr const char* DefaultLanguageFolder = "0409";
+} // namespace
+
+void TImageDataBase::SetImageBasePath(const QString& path) {
+    FBasePath = path;
+    if (!FBasePath.isEmpty() && !FBasePath.endsWith(Separator)) {
+        FBasePath += Separator;
+    }
+    IMGDB.clear();
+}
+
+const TuiImageData* TImageDataBase::FindCached(const QString& imageName) const {
+    for (const TuiImageData& entry : IMGDB) {
+        if (entry.ImageName == imageName) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+QString TImageDataBase::PathOf(const QString& imageName, const QString& imageSubPath,
+                               const QString& imagePath) const {
+    if (!imagePath.isEmpty()) {
+        return imagePath + imageName;
+    }
+    // Skins are written for a file system that ignores case ("Buttons" and "buttons" name
+    // one folder); the part below the base folder is matched the same way here.
+    const QString relative =
+        imageSubPath.isEmpty() ? imageName : imageSubPath + Separator + imageName;
+    return ResolvePathIgnoringCase(FBasePath, relative);
+}
+
+bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
+                                 const QString& imageSubPath, const QString& imagePath) {
+    if (imageName == QLatin1String(EmptyImageName)) {
+        target = QImage();
+        return true;
+    }
+    if (const TuiImageData* cached = FindCached(imageName)) {
+        target = cached->Image;
+        return true;
+    }
+    if (FBasePath.isEmpty() && imagePath.isEmpty()) {
+        return false; // no skin folder chosen yet
+    }
+    const QString path = PathOf(imageName, imageSubPath, imagePath);
+    if (!QFileInfo(path).isFile()) {
+        DebugLog("skin picture not found: %s", qUtf8Printable(path));
+        return false;
+    }
+    QImage loaded(path);
+    if (loaded.width() <= 0 || loaded.height() <= 0) {
+        DebugLog("skin picture empty or unreadable: %s", qUtf8Printable(path));
+        return false;
+    }
+    IMGDB.push_back({imageName, path, loaded});
+    target = loaded;
+    return true;
+}
+
+TImageDataBase& ImageDataBase() {
+    static TImageDataBase store;
+    return store;
+}
+
+void InitImageDataBase(const QString& programFolder) {
+    ImageDataBase().SetImageBasePath(
+        QDir(programFolder)
+            .filePath(QStringLiteral("images/") + QLatin1String(DefaultLanguageFolder)));
+}
+
+void InitImageDataBase() {
+    InitImageDataBase(QString::fromStdString(ProgramFolder().string()));
+}
+
+QString SkinFolderForLanguage(const QString& programFolder, const QString& languageShortId) {
+    const QDir images(QDir(programFolder).filePath(QStringLiteral("images")));
+    if (!languageShortId.isEmpty() && images.exists(languageShortId)) {
+        return images.filePath(languageShortId);
+    }
+    return images.filePath(QLatin1String(DefaultLanguageFolder));
+}
+
+} // namespace zrv
