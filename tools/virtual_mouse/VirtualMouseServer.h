@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
     std::mutex faultMutex_;
     uint32_t failCount_ = 0;
     uint32_t failErrno_ = 0;
+    uint32_t failAfter_ = 0;              // calls that succeed before the failures start
+    std::optional<uint32_t> unplugAfter_; // calls served before the mouse goes away
     std::mutex clientsMutex_;
     std::condition_variable clientsDone_;
     std::vector<int> clientFds_; // connections whose threads still run
