@@ -161,7 +161,7 @@ TEST_F(ZrvctlProfileTest, DecodeRefusesWhatIsNoRegularFileAtOnce) {
     for (const fs::path& path : {pipe, FFolder / "folder.pfd", fs::path("/dev/zero")}) {
         // Under a time limit: a decode that hangs ends with status 124 and fails the test.
         const zrv::testing::ProgramResult run = zrv::testing::RunProgram(
-            {"timeout", "60", zrv::testing::BuiltProgram("zrvctl"), "profile", "decode",
+            {"/usr/bin/timeout", "60", zrv::testing::BuiltProgram("zrvctl"), "profile", "decode",
              path.string()});
         const RunResult result{run.exitStatus, run.out + run.err};
         EXPECT_EQ(result.status, 1) << path << "\n" << result.output;
