@@ -1,7 +1,7 @@
 #include "config_app/pages/buttons/ButtonAssignment.h"
 
 #include "common/FunctionTable.h"
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 #include "common/TextFields.h"
 #include "i18n/Translate.h"
 #include "input/KeyNames.h"
