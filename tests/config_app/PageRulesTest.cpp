@@ -323,8 +323,6 @@ TEST(DpiRules, LevelLooksRatesAndDoubleClick) {
     const std::pair<int, int> clicks[] = {{200, 900}, {900, 200}, {500, 600}, {1000, 200}};
     for (auto [bar, ms] : clicks)
         EXPECT_EQ(DoubleClickTimeOfBar(bar), ms) << bar;
-    EXPECT_FALSE(IsAccelerationLevel(4));
-    EXPECT_TRUE(IsAccelerationLevel(0));
 }
 
 TEST(LightingRules, SwitchesAndModes) {

@@ -136,11 +136,13 @@ void TZRVCFGMAIN::CreatePages() {
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
     TabControlMain->setGeometry(Margin - 8, PageTop, ClientWidth - 2 * (Margin - 8),
                                 ProfileRowTop - PageTop - 10);
-    buttonsPage_ = new ButtonsPage(*session_, TabControlMain);
+    buttonsPage_ = new ButtonsPage(*session_, pageServices_, TabControlMain);
+    dpiPage_ = new DpiPointerPage(*session_, pageServices_, TabControlMain);
+    lightingPage_ = new LightingPage(*session_, pageServices_, TabControlMain);
     infoPage_ = new InfoPage(TabControlMain);
     Pages[0] = buttonsPage_;
-    Pages[1] = new DpiPointerPage(*session_, TabControlMain);
-    Pages[2] = new LightingPage(*session_, TabControlMain);
+    Pages[1] = dpiPage_;
+    Pages[2] = lightingPage_;
     Pages[3] = infoPage_;
     for (ConfigPage* page : Pages)
         TabControlMain->addWidget(page);

@@ -88,8 +88,4 @@ int DoubleClickBarOfTime(int milliseconds) {
     return DoubleClickTimeOfBar(milliseconds);
 }
 
-bool IsAccelerationLevel(int level) {
-    return level >= 0 && level <= 3;
-}
-
 } // namespace zrv

@@ -43,7 +43,4 @@ int PollingRadioOfReportRate(int rate);
 int DoubleClickTimeOfBar(int barValue);
 int DoubleClickBarOfTime(int milliseconds);
 
-// Acceleration levels with an entry in the acceleration table.
-bool IsAccelerationLevel(int level);
-
 } // namespace zrv
