@@ -37,8 +37,8 @@ QString WindowStyleSheet() {
     return QStringLiteral(
                "QLabel { color: %1; background: transparent; }"
                "QLabel#LabelTitle { color: %1; font-weight: bold; letter-spacing: 2px; }"
-               "QLabel#LabelVirtual { color: %2; border: 1px solid %2; border-radius: 3px;"
-               " padding: 1px 6px; font-size: 8pt; font-weight: bold; }"
+               "QLabel#LabelVirtual { color: white; background: %5; border-radius: 3px;"
+               " padding: 2px 8px; font-size: 9pt; font-weight: bold; }"
                "QComboBox#PopBoxLanguage { color: %1; background: %3; border: 1px solid %4;"
                " border-radius: 3px; padding: 2px 8px; }"
                "QComboBox#PopBoxLanguage QAbstractItemView { color: %1; background: %3;"

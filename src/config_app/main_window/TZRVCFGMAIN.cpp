@@ -143,7 +143,9 @@ void TZRVCFGMAIN::FillPageServices() {
         }
     };
     s.writeLedNow = [this](const TLEDCONFIG& led) { apply_->WriteLedNow(led, dm_.FProfileIndex); };
-    s.sendLedPreview = [this](const TLEDCONFIG& inverted) { SendLedPreview(*uiHIDData1, inverted); };
+    s.sendLedPreview = [this](const TLEDCONFIG& inverted) {
+        SendLedPreview(*uiHIDData1, inverted);
+    };
     s.sendSensorLift = [this](uint8_t value) { SendSensorLift(*uiHIDData1, value); };
     s.setDoubleClickTime = [this](int milliseconds) {
         SetDoubleClickTimeHere(milliseconds, setup_.pointerSettings.get());
@@ -263,6 +265,14 @@ void TZRVCFGMAIN::OnLanguageChanged(const QString& shortId) {
     const QString family = MenuFontFamilyForLanguage(shortId);
     if (!family.isEmpty())
         UIMENUEX1->SetItemFontFamily(family);
+    // Chinese glyphs have no italic; a slanted copy smears them.
+    const bool italic = LanguageTakesItalic(shortId);
+    UIMENUEX1->Parameters().ItemFont.setItalic(italic);
+    for (TSkinPictureButton* button : BtnProfiles) {
+        QFont font = button->font();
+        font.setItalic(italic);
+        button->setFont(font);
+    }
 }
 
 int TZRVCFGMAIN::CurrentTab() const {
@@ -331,8 +341,10 @@ void TZRVCFGMAIN::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TZRVCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == PopBoxLanguage && event->type() == QEvent::KeyPress) {
-        // Typing in the language box does nothing.
+    if (watched == PopBoxLanguage &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
+        // Typing or turning the wheel over the language box does nothing: a language is
+        // chosen from its list only.
         event->accept();
         return true;
     }

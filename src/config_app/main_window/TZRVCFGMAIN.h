@@ -149,6 +149,7 @@ private:
     void ApplyLanguageAndImagePath();
     void LoadSkin();
     void UpdateTitle();
+    void PlaceVirtualBadge();
     void FormShow();
     void PlaceOnScreen();
     void OnLanguageChanged(const QString& shortId);

@@ -26,7 +26,7 @@ struct PageServices {
     AssignmentDialogs dialogs;
     TuiMacroSetClass* macroSet = nullptr;
     TuiMenuEx* assignmentMenu = nullptr;
-    int* currentMacro = nullptr; // the window's FCurrentMacro
+    int* currentMacro = nullptr;   // the window's FCurrentMacro
     int* selectedButton = nullptr; // the window's FSelectedButtonIndex
 };
 

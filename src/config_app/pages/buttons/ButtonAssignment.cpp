@@ -1,10 +1,10 @@
 #include "config_app/pages/buttons/ButtonAssignment.h"
 
 #include "common/FunctionTable.h"
-#include "input/PredefinedKeys.h"
 #include "common/TextFields.h"
 #include "i18n/Translate.h"
 #include "input/KeyNames.h"
+#include "input/PredefinedKeys.h"
 #include "macros/TuiMacroSetClass.h"
 
 #include <algorithm>

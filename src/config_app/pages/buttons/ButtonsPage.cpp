@@ -20,7 +20,7 @@ namespace {
 
 // The pictures are drawn at three quarters of their size so the pointer controls fit beside.
 constexpr double PictureScale = 0.75;
-constexpr int PictureLeft = 190;
+constexpr int PictureLeft = 150;
 constexpr int PictureTop = 40;
 constexpr int ViewAreaWidth = 560;
 constexpr int PageHeight = 410;
@@ -69,8 +69,8 @@ ButtonsPage::ButtonsPage(EditingSession& session, PageServices& services, QWidge
 
 void ButtonsPage::CreateViews() {
     const QFont viewFont(QStringLiteral("Futura Std Medium"), 9, QFont::Bold);
-    frontViewButton_ = new TSkinPictureButton(QStringLiteral("BTNFrontView"),
-                                              QStringLiteral("FRONT"), this);
+    frontViewButton_ =
+        new TSkinPictureButton(QStringLiteral("BTNFrontView"), QStringLiteral("FRONT"), this);
     sideViewButton_ =
         new TSkinPictureButton(QStringLiteral("BTNSIDEVIEW"), QStringLiteral("SIDE"), this);
     frontViewButton_->setGeometry(20, 2, 80, 24);
@@ -129,8 +129,10 @@ void ButtonsPage::RefreshFromProfile(ProfilePart part) {
 }
 
 void ButtonsPage::ApplySkin(TImageDataBase& store) {
-    AssignImagePicture(store, *frontPicture_, QStringLiteral("mouse-layout-front.png"), {});
-    AssignImagePicture(store, *sidePicture_, QStringLiteral("mouse-layout-Side.png"), {});
+    AssignImagePicture(store, *frontPicture_, QStringLiteral("mouse-layout-front.png"),
+                       QStringLiteral("background"));
+    AssignImagePicture(store, *sidePicture_, QStringLiteral("mouse-layout-Side.png"),
+                       QStringLiteral("background"));
     pointer_->ApplySkin(store);
 }
 
@@ -141,8 +143,8 @@ void ButtonsPage::Retranslate() {
 void ButtonsPage::ConnectMenu() {
     if (services_.assignmentMenu == nullptr)
         return;
-    services_.assignmentMenu->OnItemsClick = [this](TuiMenuItemEx*, const QString&,
-                                                    uint32_t id, void*, int) {
+    services_.assignmentMenu->OnItemsClick = [this](TuiMenuItemEx*, const QString&, uint32_t id,
+                                                    void*, int) {
         AssignMenuChoice(static_cast<int>(id));
     };
 }
@@ -160,8 +162,8 @@ void ButtonsPage::OpenAssignmentMenu(int index) {
     if (services_.selectedButton != nullptr)
         *services_.selectedButton = index;
     const TBUTTONFUNCINFO& entry = session_.Profile().ConfigInfo.ButtonFuncInfo[index];
-    services_.assignmentMenu->ShowMainMenu(DisplayedMenuID(entry), buttons_[static_cast<size_t>(index)],
-                                           TPopupPlacement::Mouse);
+    services_.assignmentMenu->ShowMainMenu(
+        DisplayedMenuID(entry), buttons_[static_cast<size_t>(index)], TPopupPlacement::Mouse);
 }
 
 void ButtonsPage::AssignMenuChoice(int menuId) {
@@ -174,8 +176,8 @@ void ButtonsPage::AssignMenuChoice(int menuId) {
     auto config = std::make_unique<TMOUSECONFIGINFO>(session_.Profile().ConfigInfo);
     int scratchMacro = 0;
     int& currentMacro = services_.currentMacro != nullptr ? *services_.currentMacro : scratchMacro;
-    const AssignOutcome outcome = zrv::AssignMenuChoice(*config, button, menuId, *services_.macroSet,
-                                                        services_.dialogs, currentMacro);
+    const AssignOutcome outcome = zrv::AssignMenuChoice(
+        *config, button, menuId, *services_.macroSet, services_.dialogs, currentMacro);
     if (session_.ProfileIndex() != profileIndex) {
         session_.MarkSettingsChanged();
         return;

@@ -43,7 +43,9 @@ public:
     // What choosing menu item `menuId` for the selected button does.
     void AssignMenuChoice(int menuId);
 
-    TSkinPictureButton* AssignButton(int index) const { return buttons_[static_cast<size_t>(index)]; }
+    TSkinPictureButton* AssignButton(int index) const {
+        return buttons_[static_cast<size_t>(index)];
+    }
     PointerPanel& Pointer() const { return *pointer_; }
 
 protected:

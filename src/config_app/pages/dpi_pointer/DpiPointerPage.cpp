@@ -2,15 +2,41 @@
 
 #include "config_app/pages/PageServices.h"
 #include "config_app/session/EditingSession.h"
+#include "config_app/skin/SkinPainter.h"
+#include "config_app/skin/SkinPalette.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinCheck.h"
 #include "config_app/widgets/SkinTrackBar.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace zrv {
 
 namespace {
+
+// A level button: it stays pressed while its level is off. Its look follows the three
+// styles of the level (off, on, on and in use), not the pressed state.
+class DpiLevelButton : public TSkinPictureButton {
+public:
+    using TSkinPictureButton::TSkinPictureButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QString look = property("dpiLook").toString();
+        const bool current = look == QLatin1String("MYDPIBTNCURRENTA");
+        const bool off = look == QLatin1String("MYDPIBTN") || look.isEmpty();
+        const skin::ButtonState state = current        ? skin::ButtonState::Pressed
+                                        : underMouse() ? skin::ButtonState::Hot
+                                                       : skin::ButtonState::Normal;
+        skin::PaintButtonFace(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                              skin::ButtonKind::Standard, state);
+        painter.setPen(QColor::fromRgba(off ? skin::TextMuted : skin::Text));
+        painter.drawText(rect(), Qt::AlignCenter, off ? text() + QStringLiteral(" ✕") : text());
+    }
+};
+
 constexpr int ColumnLeft = 24;
 constexpr int ColumnStep = 150;
 constexpr int BarTop = 82;
@@ -46,7 +72,7 @@ void DpiPointerPage::CreateRow(int i) {
     rect->setGeometry(ColumnLeft + i * ColumnStep, 0, ColumnStep - 16, BarTop + BarHeight + 36);
     const QString n = QString::number(i + 1);
 
-    row.level = new TSkinPictureButton(QStringLiteral("BtnCPI") + n, QStringLiteral("DPI") + n, rect);
+    row.level = new DpiLevelButton(QStringLiteral("BtnCPI") + n, QStringLiteral("DPI") + n, rect);
     row.level->setGeometry(12, 0, 110, 28);
     row.level->SetStaysPressed(true);
     row.level->setProperty("tag", i);
@@ -57,9 +83,8 @@ void DpiPointerPage::CreateRow(int i) {
     row.link->setGeometry(22, 34, 100, 20);
     row.link->setProperty("tag", i);
     connect(row.link, &QAbstractButton::toggled, this, [this, i](bool checked) {
-        session_.Edit([i, checked](TMouseProfileInfo& p) {
-            p.ConfigInfo.UseDiffentXY[i] = checked ? 1 : 0;
-        });
+        session_.Edit(
+            [i, checked](TMouseProfileInfo& p) { p.ConfigInfo.UseDiffentXY[i] = checked ? 1 : 0; });
     });
 
     const std::pair<DpiAxis, const char*> axes[] = {{DpiAxis::X, "X"}, {DpiAxis::Y, "Y"}};
@@ -82,7 +107,8 @@ void DpiPointerPage::CreateRow(int i) {
         text->setGeometry(left - 14, BarTop + BarHeight + 6, 56, 20);
         text->setAlignment(Qt::AlignCenter);
         connect(bar, &QAbstractSlider::valueChanged, this, [this, bar, axis](int value) {
-            const int r = DpiRowOfBindingName(bar->property("bindingName").toString().toStdString());
+            const int r =
+                DpiRowOfBindingName(bar->property("bindingName").toString().toStdString());
             DpiValueChanged(r, axis, value);
         });
         (axis == DpiAxis::X ? row.x : row.y) = bar;
@@ -97,7 +123,8 @@ std::vector<ProfilePart> DpiPointerPage::Parts() const {
 void DpiPointerPage::DpiValueChanged(int r, DpiAxis axis, int value) {
     if (r < 0)
         return;
-    session_.Edit([r, axis, value](TMouseProfileInfo& p) { SetDpiValue(p.ConfigInfo, r, axis, value); });
+    session_.Edit(
+        [r, axis, value](TMouseProfileInfo& p) { SetDpiValue(p.ConfigInfo, r, axis, value); });
     const TCPISTATE& state = session_.Profile().ConfigInfo.CPIState[r];
     DpiRow& row = rows_[static_cast<size_t>(r)];
     // With LINK XY the other bar follows; its own handler then finds the values equal.
@@ -143,14 +170,13 @@ void DpiPointerPage::RefreshDpiLevels() {
     for (int i = 0; i < DpiLevelsInUse(config); ++i) {
         DpiRow& row = rows_[static_cast<size_t>(i)];
         const DpiButtonLook look = DpiLevelLook(config, i);
-        row.level->SetKind(look == DpiButtonLook::Current ? skin::ButtonKind::Tab
-                                                          : skin::ButtonKind::Standard);
         row.level->setProperty("dpiLook", look == DpiButtonLook::Current   ? "MYDPIBTNCURRENTA"
                                           : look == DpiButtonLook::Enabled ? "MYDPIBTNA"
                                                                            : "MYDPIBTN");
         row.level->setChecked(look == DpiButtonLook::Disabled);
         row.current->setChecked(i == config.CurrentCPIIndex);
         row.current->setEnabled(look != DpiButtonLook::Disabled);
+        row.level->update();
     }
     levelHandlersDetached_ = false;
 }

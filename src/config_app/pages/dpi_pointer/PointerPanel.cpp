@@ -81,7 +81,7 @@ PointerPanel::PointerPanel(EditingSession& session, PageServices& services, QWid
     auto* rate = new QWidget(this);
     rate->setObjectName(QStringLiteral("RectRate"));
     const int rateTop = 4 * BarStep + 8;
-    rate->setGeometry(0, rateTop, width(), 70);
+    rate->setGeometry(0, rateTop, Left + BarWidth + 10, 70);
     auto* rateLabel = new QLabel(QStringLiteral("POLLING RATE"), rate);
     rateLabel->setGeometry(Left, 0, BarWidth, 18);
     static constexpr const char* Names[4] = {"Radio125", "Radio250", "Radio500", "Radio1000"};
@@ -130,8 +130,7 @@ void PointerPanel::BarChanged(TSkinTrackBar* bar, int value) {
         session_.Edit([value](TMouseProfileInfo& p) { p.ConfigInfo.PointerSpeed = value; });
         block.PointerSpeed = value;
     } else if (bar == accele_) {
-        session_.Edit(
-            [value](TMouseProfileInfo& p) { p.ConfigInfo.PointerAcceleration = value; });
+        session_.Edit([value](TMouseProfileInfo& p) { p.ConfigInfo.PointerAcceleration = value; });
         block.AccelerationLevel = value;
     } else if (bar == doubleClick_) {
         const int ms = DoubleClickTimeOfBar(value);

@@ -53,8 +53,8 @@ public:
     SpinningPicture* TestPicture() const { return test_; }
 
 private:
-    TSkinTrackBar* AddBar(const char* name, const char* caption, int top, int minimum,
-                          int maximum, int frequency);
+    TSkinTrackBar* AddBar(const char* name, const char* caption, int top, int minimum, int maximum,
+                          int frequency);
     void BarChanged(TSkinTrackBar* bar, int value);
     void PollingChecked(int radio);
 

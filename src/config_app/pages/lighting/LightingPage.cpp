@@ -124,8 +124,8 @@ void LightingPage::CreateColourPanel() {
     for (int i = 0; i < SwatchCount; ++i) {
         const uint32_t colour = SwatchColours()[static_cast<size_t>(i)];
         auto* swatch = new SwatchButton(QStringLiteral("Rectangle%1").arg(10 + i), colour, panel);
-        swatch->setGeometry((i % SwatchesPerRow) * SwatchStep, 78 + (i / SwatchesPerRow) * SwatchStep,
-                            SwatchSize, SwatchSize);
+        swatch->setGeometry((i % SwatchesPerRow) * SwatchStep,
+                            78 + (i / SwatchesPerRow) * SwatchStep, SwatchSize, SwatchSize);
         connect(swatch, &QAbstractButton::clicked, this,
                 [this, colour] { ColourChange(colour, true); });
         swatches_[static_cast<size_t>(i)] = swatch;
@@ -137,11 +137,13 @@ void LightingPage::CreateBrightnessPanel() {
     panel->setObjectName(QStringLiteral("Rectangle7"));
     panel->setGeometry(PanelLeft, 244, 260, 130);
     AddLabel(panel, "LabelBrightness", "BRIGHTNESS LEVEL", QRect(0, 0, 250, 18));
-    static constexpr const char* BrightNames[3] = {"RadioLevelLow", "RadioLevelMid", "RadioLevelHigh"};
+    static constexpr const char* BrightNames[3] = {"RadioLevelLow", "RadioLevelMid",
+                                                   "RadioLevelHigh"};
     static constexpr const char* BrightTexts[3] = {"LOW", "MIDDLE", "HIGH"};
     for (int i = 0; i < 3; ++i) {
-        auto* radio = new TSkinRadioButton(QString::fromUtf8(BrightNames[i]),
-                                           QString::fromUtf8(BrightTexts[i]), QStringLiteral("Light"), panel);
+        auto* radio =
+            new TSkinRadioButton(QString::fromUtf8(BrightNames[i]),
+                                 QString::fromUtf8(BrightTexts[i]), QStringLiteral("Light"), panel);
         radio->setGeometry(i * 84, 22, 82, 20);
         radio->setProperty("tag", i + 1);
         connect(radio, &QAbstractButton::toggled, this, [this, i](bool checked) {
@@ -149,23 +151,27 @@ void LightingPage::CreateBrightnessPanel() {
                 return;
             const int level = BrightnessOfRadio(i);
             session_.LedShadow().BRIGHT_LEVEL = static_cast<uint8_t>(level);
-            session_.Edit([level](TMouseProfileInfo& p) { p.ConfigInfo.LEDConfig.BRIGHT_LEVEL = level; });
+            session_.Edit(
+                [level](TMouseProfileInfo& p) { p.ConfigInfo.LEDConfig.BRIGHT_LEVEL = level; });
         });
         brightness_[static_cast<size_t>(i)] = radio;
     }
     AddLabel(panel, "LabelBreathSpeed", "BREATHING SPEED", QRect(0, 54, 250, 18));
-    static constexpr const char* SpeedNames[4] = {"RadioSPClose", "RadioSPHigh", "RadioSPMid", "RadioSPLow"};
+    static constexpr const char* SpeedNames[4] = {"RadioSPClose", "RadioSPHigh", "RadioSPMid",
+                                                  "RadioSPLow"};
     static constexpr const char* SpeedTexts[4] = {"FULL LIGHT", "HIGH", "MIDDLE", "LOW"};
     for (int i = 0; i < 4; ++i) {
-        auto* radio = new TSkinRadioButton(QString::fromUtf8(SpeedNames[i]),
-                                           QString::fromUtf8(SpeedTexts[i]), QStringLiteral("SPEED"), panel);
+        auto* radio =
+            new TSkinRadioButton(QString::fromUtf8(SpeedNames[i]), QString::fromUtf8(SpeedTexts[i]),
+                                 QStringLiteral("SPEED"), panel);
         radio->setGeometry((i % 2) * 126, 76 + (i / 2) * 24, 124, 20);
         connect(radio, &QAbstractButton::toggled, this, [this, i](bool checked) {
             if (!checked)
                 return;
             const int speed = BreathSpeedOfRadio(i);
             session_.LedShadow().BREATH_SPEED = static_cast<uint8_t>(speed);
-            session_.Edit([speed](TMouseProfileInfo& p) { p.ConfigInfo.LEDConfig.BREATH_SPEED = speed; });
+            session_.Edit(
+                [speed](TMouseProfileInfo& p) { p.ConfigInfo.LEDConfig.BREATH_SPEED = speed; });
         });
         speeds_[static_cast<size_t>(i)] = radio;
     }
@@ -178,7 +184,8 @@ void LightingPage::CreateSwitchesAndModes() {
     static constexpr const char* SwitchTexts[3] = {"BREATHING(ON/OFF)", "SCROLLING(ON/OFF)",
                                                    "EFFECTS(ON/OFF)"};
     for (int i = 0; i < 3; ++i) {
-        auto* box = new TSkinCheckBox(QString::fromUtf8(SwitchNames[i]), QString::fromUtf8(SwitchTexts[i]), this);
+        auto* box = new TSkinCheckBox(QString::fromUtf8(SwitchNames[i]),
+                                      QString::fromUtf8(SwitchTexts[i]), this);
         box->setGeometry(RightLeft, 22 + (i == 0 ? 48 : (i - 1) * 24), 190, 20);
         const auto which = static_cast<LightSwitch>(i);
         connect(box, &QAbstractButton::toggled, this, [this, which](bool on) {
@@ -194,7 +201,7 @@ void LightingPage::CreateSwitchesAndModes() {
     modeLayout_->setGeometry(RightLeft, 84, 190, 170);
     AddLabel(modeLayout_, "LabelLightMode", "LIGHT MODE", QRect(0, 0, 190, 18));
     static constexpr const char* ModeTexts[LightModeRadioCount] = {
-        "MODE 1 (STANDARD)", "MODE 2  (UP/DOWN)", "MODE 3 (LEFT/RIGHT)",
+        "MODE 1 (STANDARD)", "MODE 2  (UP/DOWN)",  "MODE 3 (LEFT/RIGHT)",
         "MODE 4 (CYCLE)",    "MODE 5 (BREATHING)", "MODE OFF"};
     for (int i = 0; i < LightModeRadioCount; ++i) {
         auto* radio = new TSkinRadioButton(QStringLiteral("LIGHTMODE%1").arg(i + 1),
@@ -224,8 +231,8 @@ std::vector<ProfilePart> LightingPage::Parts() const {
 void LightingPage::ShowColour(uint32_t argb) {
     const QColor colour = QColor::fromRgba(argb | 0xFF000000u);
     colourBack_->setStyleSheet(
-        QStringLiteral("background: qradialgradient(cx:0.5, cy:0.45, radius:0.55, "
-                       "stop:0 %1, stop:1 transparent);")
+        QStringLiteral("background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
+                       "stop:0 %1, stop:0.55 %1, stop:1 transparent);")
             .arg(colour.name()));
     colourBox_->SetColour(colour);
 }
@@ -297,7 +304,8 @@ void LightingPage::RefreshFromProfile(ProfilePart part) {
 }
 
 void LightingPage::ApplySkin(TImageDataBase& store) {
-    AssignImagePicture(store, *picture_, QStringLiteral("mouse-layout-Color.png"), {});
+    AssignImagePicture(store, *picture_, QStringLiteral("mouse-layout-Color.png"),
+                       QStringLiteral("background"));
 }
 
 void LightingPage::Retranslate() {}
