@@ -29,13 +29,13 @@ QString BoxStyle() {
 
 } // namespace
 
-TValueDialog::TValueDialog(const QString& objectName, const char* title, const char* prompt,
+TValueDialog::TValueDialog(const QString& objectName, const QString& title, const QString& prompt,
                            QWidget* parent)
     : TFrmDialog(parent) {
     setObjectName(objectName);
     Btnimage->hide();
-    LabelTitle->setText(translateQ(title));
-    LabelText->setText(prompt != nullptr ? translateQ(prompt) : QString());
+    LabelTitle->setText(title);
+    LabelText->setText(prompt);
     PlaceTextLabel(QRect(ContentLeft, PromptTop, ContentWidth, PromptHeight));
 }
 
@@ -48,12 +48,12 @@ QLineEdit* TValueDialog::AddTextBox(const QString& objectName, bool readOnly) {
     return box;
 }
 
-QSpinBox* TValueDialog::AddNumberBox(const QString& objectName, const char* label, int row,
+QSpinBox* TValueDialog::AddNumberBox(const QString& objectName, const QString& label, int row,
                                      int minimum, int maximum) {
     constexpr int LabelWidth = 200;
     constexpr int RowStep = 44;
     const int top = PromptTop + 10 + row * RowStep;
-    auto* caption = new QLabel(translateQ(label), this);
+    auto* caption = new QLabel(label, this);
     caption->setObjectName(objectName + QStringLiteral("Label"));
     caption->setStyleSheet(QStringLiteral("color: #%1; font-size: 14px; font-weight: bold;")
                                .arg(skin::Text & 0xFFFFFF, 6, 16, QLatin1Char('0')));

@@ -13,18 +13,18 @@ namespace zrv {
 
 class TuiHook;
 
-// The 478 x 292 dialog frame with `title` and `prompt` (keys, translated here).
+// The 478 x 292 dialog frame with `title` and `prompt` (already translated).
 class TValueDialog : public TFrmDialog {
     Q_OBJECT
 public:
-    TValueDialog(const QString& objectName, const char* title, const char* prompt,
+    TValueDialog(const QString& objectName, const QString& title, const QString& prompt,
                  QWidget* parent);
 
 protected:
     // A text box under the prompt.
     QLineEdit* AddTextBox(const QString& objectName, bool readOnly);
     // A labelled whole-number box in row `row` (0 or 1) under the prompt.
-    QSpinBox* AddNumberBox(const QString& objectName, const char* label, int row, int minimum,
+    QSpinBox* AddNumberBox(const QString& objectName, const QString& label, int row, int minimum,
                            int maximum);
 };
 

@@ -3,6 +3,7 @@
 #include "config_app/dialogs/CaptureDialogSupport.h"
 #include "config_app/dialogs/DialogValueRules.h"
 #include "config_app/widgets/SkinButton.h"
+#include "i18n/QtTranslate.h"
 #include "input/TuiHookQt.h"
 
 #include <QLineEdit>
@@ -11,14 +12,17 @@ namespace zrv {
 
 namespace {
 
+// One literal, as the translation table holds it.
+// clang-format off
+constexpr const char* ComboPrompt = "PLEASE ENTER THE KEY COMBINATION, IT CAN BE A WIN, CTRL, SHIFT, ALT + ANY OF THE KEYBOARD KEYS.";
+// clang-format on
+
 // Captures combinations from showing to closing; a modifier alone changes nothing.
 class TFrmCombo : public TValueDialog {
 public:
     TFrmCombo(TCOMBOKEYINFO& info, QWidget* parent)
-        : TValueDialog(QStringLiteral("FrmCombo"), "ASSIGN COMBO KEY",
-                       "PLEASE ENTER THE KEY COMBINATION, IT CAN BE A WIN, CTRL, SHIFT, ALT + "
-                       "ANY OF THE KEYBOARD KEYS.",
-                       parent),
+        : TValueDialog(QStringLiteral("FrmCombo"), translateQ("ASSIGN COMBO KEY"),
+                       translateQ(ComboPrompt), parent),
           FInfo(info) {
         BtnOK = BTNOK;
         BtnOK->setObjectName(QStringLiteral("BtnOK"));

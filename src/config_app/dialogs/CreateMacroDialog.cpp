@@ -3,6 +3,7 @@
 #include "config_app/dialogs/CaptureDialogSupport.h"
 #include "config_app/dialogs/DialogValueRules.h"
 #include "config_app/skin/SkinPalette.h"
+#include "i18n/QtTranslate.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -19,7 +20,8 @@ namespace {
 class TFrmCreat : public TValueDialog {
 public:
     explicit TFrmCreat(QWidget* parent)
-        : TValueDialog(QStringLiteral("FrmCreat"), "CREATE MACRO", "NEW MACRO NAME:", parent) {
+        : TValueDialog(QStringLiteral("FrmCreat"), translateQ("CREATE MACRO"),
+                       translateQ("NEW MACRO NAME:"), parent) {
         TextboxMacroName = AddTextBox(QStringLiteral("TextboxMacroName"), false);
         auto* glow = new QGraphicsDropShadowEffect(TextboxMacroName);
         glow->setOffset(0, 0);

@@ -2,6 +2,7 @@
 
 #include "config_app/dialogs/CaptureDialogSupport.h"
 #include "config_app/dialogs/DialogValueRules.h"
+#include "i18n/QtTranslate.h"
 
 #include <QSpinBox>
 
@@ -12,11 +13,11 @@ namespace {
 class TFrmFire : public TValueDialog {
 public:
     TFrmFire(const TFIREKEYINFO& info, QWidget* parent)
-        : TValueDialog(QStringLiteral("FrmFire"), "FIRE SETTINGS", nullptr, parent) {
-        NumBoxFire = AddNumberBox(QStringLiteral("NumBoxFire"), "FIRE(TIMES):", 0, FireMinimum,
-                                  FireMaximum);
-        NumboxDelay = AddNumberBox(QStringLiteral("NumboxDelay"), "DELAY(MS):", 1, FireMinimum,
-                                   FireMaximum);
+        : TValueDialog(QStringLiteral("FrmFire"), translateQ("FIRE SETTINGS"), QString(), parent) {
+        NumBoxFire = AddNumberBox(QStringLiteral("NumBoxFire"), translateQ("FIRE(TIMES):"), 0,
+                                  FireMinimum, FireMaximum);
+        NumboxDelay = AddNumberBox(QStringLiteral("NumboxDelay"), translateQ("DELAY(MS):"), 1,
+                                   FireMinimum, FireMaximum);
         const TFireValues values = FireOpeningValues(info);
         NumBoxFire->setValue(values.fire);
         NumboxDelay->setValue(values.delay);

@@ -2,6 +2,7 @@
 
 #include "config_app/dialogs/CaptureDialogSupport.h"
 #include "config_app/dialogs/DialogValueRules.h"
+#include "i18n/QtTranslate.h"
 #include "input/TuiHookQt.h"
 
 #include <QLineEdit>
@@ -14,15 +15,15 @@ namespace {
 class TFrmSingleKey : public TValueDialog {
 public:
     TFrmSingleKey(TSINGLEKEYINFO& info, QWidget* parent)
-        : TValueDialog(QStringLiteral("FrmSingleKey"), "ASSIGN ONE KEYBOARD KEY",
-                       "PLEASE ENTER A SINGLE KEY, IT CAN BE A ANY KEY ON THE KEYBOARD", parent),
+        : TValueDialog(QStringLiteral("FrmSingleKey"), translateQ("ASSIGN ONE KEYBOARD KEY"),
+                       translateQ("PLEASE ENTER A SINGLE KEY, IT CAN BE A ANY KEY ON THE KEYBOARD"),
+                       parent),
           FInfo(info) {
         TextSingle = AddTextBox(QStringLiteral("TextSingle"), true);
         TextSingle->setText(QString::fromStdString(SingleKeyOpeningText(info)));
         new HookEventBridge(uiHook, this);
-        uiHook.OnRecordKeyboardSingleKey = [this](int32_t key, uint32_t, int32_t,
-                                                  int32_t extended, const std::string& name,
-                                                  bool&) {
+        uiHook.OnRecordKeyboardSingleKey = [this](int32_t key, uint32_t, int32_t, int32_t extended,
+                                                  const std::string& name, bool&) {
             TextSingle->setText(QString::fromStdString(name));
             FInfo.nKeyValue1 = static_cast<uint16_t>(key);
             FInfo.nKey1Extended = static_cast<uint16_t>(extended);
