@@ -3,7 +3,7 @@
 #include "config_app/dialogs/CaptureDialogSupport.h"
 #include "config_app/dialogs/DialogValueRules.h"
 #include "config_app/skin/SkinPalette.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -2,7 +2,7 @@
 
 #include "config_app/dialogs/CaptureDialogSupport.h"
 #include "config_app/dialogs/DialogValueRules.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QSpinBox>
 
