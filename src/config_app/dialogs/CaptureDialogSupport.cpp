@@ -20,14 +20,33 @@ constexpr int ValueTop = 136;
 constexpr int ValueHeight = 32;
 
 QString BoxStyle() {
-    return QStringLiteral("background: #%1; color: #%2; border: 1px solid #%3;"
-                          " font-size: 15px; font-weight: bold; padding: 2px 6px;")
+    return QStringLiteral(
+               "QLineEdit, QAbstractSpinBox { background: #%1; color: #%2; border: 1px solid #%3;"
+               " font-size: 15px; font-weight: bold; padding: 2px 6px; }")
         .arg(skin::Panel & 0xFFFFFF, 6, 16, QLatin1Char('0'))
         .arg(skin::Text & 0xFFFFFF, 6, 16, QLatin1Char('0'))
         .arg(skin::Accent & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
+QString Hex(uint32_t colour) {
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
 } // namespace
+
+QString NumberBoxStyle() {
+    // Arrows drawn as small triangles: the style sheet would otherwise leave bare dashes.
+    return BoxStyle() +
+           QStringLiteral(" QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {"
+                          " width: 18px; background: %1; border-left: 1px solid %2; }"
+                          " QAbstractSpinBox::up-arrow { width: 0; height: 0;"
+                          " border-left: 4px solid transparent; border-right: 4px solid "
+                          "transparent; border-bottom: 5px solid %3; }"
+                          " QAbstractSpinBox::down-arrow { width: 0; height: 0;"
+                          " border-left: 4px solid transparent; border-right: 4px solid "
+                          "transparent; border-top: 5px solid %3; }")
+               .arg(Hex(skin::PanelRaised), Hex(skin::Border), Hex(skin::Text));
+}
 
 TValueDialog::TValueDialog(const QString& objectName, const QString& title, const QString& prompt,
                            QWidget* parent)
@@ -61,7 +80,7 @@ QSpinBox* TValueDialog::AddNumberBox(const QString& objectName, const QString& l
     auto* box = new QSpinBox(this);
     box->setObjectName(objectName);
     box->setRange(minimum, maximum);
-    box->setStyleSheet(BoxStyle());
+    box->setStyleSheet(NumberBoxStyle());
     box->setGeometry(ContentLeft + 40 + LabelWidth, top, 120, ValueHeight);
     return box;
 }

@@ -28,6 +28,9 @@ protected:
                            int maximum);
 };
 
+// The look of the skinned number boxes (QSpinBox) of the dialogs and the macro manager.
+QString NumberBoxStyle();
+
 // Shows the message about a missing hook library once for this hook (the dialog still
 // opens and edits by hand what it can).
 void ShowHookLibraryMessage(TuiHook& hook, QWidget* parent);
