@@ -2,6 +2,8 @@
 // mouse: what the controls store, what reaches the mouse at once and what Apply writes.
 #include "MainWindowFixture.h"
 
+#include "../config_dialogs/DialogTestSupport.h"
+
 #include "config_app/dialogs/MessageDialogs.h"
 #include "config_app/pages/buttons/ButtonsPage.h"
 #include "config_app/pages/dpi_pointer/DpiPointerPage.h"
@@ -15,8 +17,12 @@
 #include "device/DeviceMemoryMap.h"
 #include "device/ProfileEncoder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +131,54 @@ TEST_F(PagesTest, AssignmentsDpiAndColourReachTheMouseOnApply) {
               Hex(zrv::EncodeDpiTable(*stored)));
     EXPECT_EQ(Dump(mouse, zrv::LedBlockAddress(p), zrv::LedBlockLength),
               Hex(zrv::EncodeLedBlock(stored->ConfigInfo.LEDConfig)));
+}
+
+TEST_F(PagesTest, ComboKeyThroughTheCaptureDialog) {
+    using zrvtest::scan::C;
+    using zrvtest::scan::LeftCtrl;
+    // Without a desktop the dialog takes the keys of its own window (no hook library).
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    window->Buttons().AssignButton(6)->click();
+    ASSERT_TRUE(window->AssignmentMenu().IsMenuOpen());
+    window->AssignmentMenu().CloseAll();
+    // A note that no keyboard hook is available may come first; it is acknowledged.
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        seen << dialog->objectName();
+        if (dialog->objectName() != QLatin1String("FrmCombo")) {
+            dialog->done(1);
+            return;
+        }
+        poll.stop();
+        auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("TextCombo"));
+        ASSERT_NE(box, nullptr);
+        zrvtest::SendNativeKey(box, Qt::Key_Control, LeftCtrl, true, Qt::ControlModifier);
+        zrvtest::SendNativeKey(box, Qt::Key_C, C, true, Qt::ControlModifier);
+        zrvtest::SendNativeKey(box, Qt::Key_C, C, false, Qt::ControlModifier);
+        zrvtest::SendNativeKey(box, Qt::Key_Control, LeftCtrl, false);
+        zrvtest::ClickButton(*dialog, "BtnOK");
+    });
+    poll.start();
+    window->Buttons().AssignMenuChoice(7); // COMBO KEY
+    EXPECT_TRUE(seen.contains("FrmCombo")) << seen.join(' ').toStdString();
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    if (!wayland.isEmpty())
+        qputenv("WAYLAND_DISPLAY", wayland);
+    const zrv::TBUTTONFUNCINFO& entry = Config().ButtonFuncInfo[6];
+    EXPECT_EQ(entry.FunctionClass, 3);
+    EXPECT_EQ(entry.MenuItemID, 7);
+    EXPECT_EQ(entry.ComboKeyInfo.nModifier, 2);
+    EXPECT_EQ(entry.ComboKeyInfo.nKeyValue1, 0x43);
+    EXPECT_EQ(window->Buttons().AssignButton(6)->text().toStdString(), "Ctrl+C");
 }
 
 TEST_F(PagesTest, ImmediateWritesInTheirOrder) {
