@@ -103,7 +103,6 @@ PointerPanel::PointerPanel(EditingSession& session, PageServices& services, QWid
     testBox->setGeometry(Left, rateTop + 76, BarWidth, 100);
     test_ = new SpinningPicture(QStringLiteral("ImageTest"), testBox);
     test_->setGeometry((BarWidth - 90) / 2, 5, 90, 90);
-    test_->setToolTip(QStringLiteral("DOUBLE-CLICK TO TEST"));
 }
 
 TSkinTrackBar* PointerPanel::AddBar(const char* name, const char* caption, int row, int minimum,
