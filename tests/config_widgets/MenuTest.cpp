@@ -302,6 +302,7 @@ TEST_F(MenuTest, KeysMoveTheSelectionAndEnterDoesNotChoose) {
     EXPECT_EQ(box->SelectedRow(), 2);
     SendKey(box, Qt::Key_Up);
     EXPECT_EQ(box->SelectedRow(), 1);
+    EXPECT_EQ(box->HotRow(), 1); // one row looks selected, not the hovered one beside it
     SendKey(box, Qt::Key_F, QStringLiteral("f"));
     EXPECT_EQ(box->SelectedRow(), RowOfID(box, 4)); // FORWARD, the first caption with F
     SendKey(box, Qt::Key_Return);

@@ -277,6 +277,8 @@ void TZRVCFGMAIN::SelectLanguage(int itemIndex) {
     if (!data.isValid())
         return;
     const int languageIndex = data.toInt();
+    if (languageIndex == dm_.FAllProfileSettingInfo.CurrentLanguage)
+        return;                         // the language shown already: nothing changes
     SelectLanguageEntry(languageIndex); // already so when the user chose it in the box
     const QString shortId = uiLanguage1->GetLanguageShortIDByIndex(languageIndex);
     uiLanguage1->SetLang(shortId); // the menu's font follows (OnLanguageChanged)

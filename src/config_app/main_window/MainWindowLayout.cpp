@@ -37,8 +37,8 @@ QString WindowStyleSheet() {
     return QStringLiteral(
                "QLabel { color: %1; background: transparent; }"
                "QLabel#LabelTitle { color: %1; font-weight: bold; letter-spacing: 2px; }"
-               "QLabel#LabelVirtual { color: %2; border: 1px solid %2; border-radius: 3px;"
-               " padding: 1px 6px; font-size: 8pt; font-weight: bold; }"
+               "QLabel#LabelVirtual { color: white; background: %5; border-radius: 3px;"
+               " padding: 2px 8px; font-size: 9pt; font-weight: bold; }"
                "QComboBox#PopBoxLanguage { color: %1; background: %3; border: 1px solid %4;"
                " border-radius: 3px; padding: 2px 8px; }"
                "QComboBox#PopBoxLanguage QAbstractItemView { color: %1; background: %3;"
@@ -136,11 +136,13 @@ void TZRVCFGMAIN::CreatePages() {
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
     TabControlMain->setGeometry(Margin - 8, PageTop, ClientWidth - 2 * (Margin - 8),
                                 ProfileRowTop - PageTop - 10);
-    buttonsPage_ = new ButtonsPage(*session_, TabControlMain);
+    buttonsPage_ = new ButtonsPage(*session_, pageServices_, TabControlMain);
+    dpiPage_ = new DpiPointerPage(*session_, pageServices_, TabControlMain);
+    lightingPage_ = new LightingPage(*session_, pageServices_, TabControlMain);
     infoPage_ = new InfoPage(TabControlMain);
     Pages[0] = buttonsPage_;
-    Pages[1] = new DpiPointerPage(*session_, TabControlMain);
-    Pages[2] = new LightingPage(*session_, TabControlMain);
+    Pages[1] = dpiPage_;
+    Pages[2] = lightingPage_;
     Pages[3] = infoPage_;
     for (ConfigPage* page : Pages)
         TabControlMain->addWidget(page);

@@ -60,11 +60,24 @@ void TZRVCFGMAIN::RetranslatePages() {
 
 void TZRVCFGMAIN::UpdateTitle() {
     QString title = translateQ("GAMING MOUSE CONFIG");
-    QApplication::setApplicationDisplayName(title);
     LabelTitle->setText(title);
     if (setup_.virtualMouse)
         title += QStringLiteral(" — ") + translateQ("VIRTUAL MOUSE");
+    // Qt appends the display name to every window title that differs from it; the same text
+    // makes the title say each thing once.
+    QApplication::setApplicationDisplayName(title);
     setWindowTitle(title);
+    PlaceVirtualBadge();
+}
+
+void TZRVCFGMAIN::PlaceVirtualBadge() {
+    // Right after the title, whatever its length in the current language.
+    LabelTitle->ensurePolished(); // the style sheet's letter spacing widens the text
+    LabelVirtual->ensurePolished();
+    const int titleWidth = LabelTitle->sizeHint().width();
+    LabelVirtual->adjustSize();
+    LabelVirtual->move(LabelTitle->x() + titleWidth + 16,
+                       LabelTitle->y() + (LabelTitle->height() - LabelVirtual->height()) / 2);
 }
 
 void TZRVCFGMAIN::LoadSkin() {

@@ -10,4 +10,8 @@ QString MenuFontFamilyForLanguage(const QString& shortId) {
     return {};
 }
 
+bool LanguageTakesItalic(const QString& shortId) {
+    return shortId != QLatin1String("0804") && shortId != QLatin1String("0404");
+}
+
 } // namespace zrv

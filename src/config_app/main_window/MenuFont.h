@@ -10,4 +10,7 @@ namespace zrv {
 // current font.
 QString MenuFontFamilyForLanguage(const QString& shortId);
 
+// False for the Chinese languages, whose glyphs must not be slanted.
+bool LanguageTakesItalic(const QString& shortId);
+
 } // namespace zrv

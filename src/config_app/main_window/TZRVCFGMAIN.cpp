@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "common/TextFields.h"
+#include "config_app/main_window/CaptureDialogs.h"
 #include "config_app/main_window/MenuFont.h"
 #include "config_app/main_window/ProgressDisplay.h"
 #include "config_app/pages/ConfigPage.h"
@@ -17,6 +18,9 @@
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/WindowDrag.h"
+#include "device/DeviceProtocol.h"
+#include "device/EncoderError.h"
+#include "device/ProfileEncoder.h"
 #include "device/QtMainThreadDispatcher.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
@@ -26,6 +30,7 @@
 #include "macros/TuiMacroSetClass.h"
 #include "platform/MessageBus.h"
 #include "platform/PointerSettings.h"
+#include "platform/PointerSettingsQt.h"
 #include "profiles/TDM.h"
 
 #include <QComboBox>
@@ -122,9 +127,35 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     apply_ = std::make_unique<ApplySequence>(*uiHIDData1, dm_, *FMacroSetClass,
                                              setup_.pointerWorker.get(), std::move(hooks));
 
+    FillPageServices();
     RegisterCommands();
     ConnectControls();
     InitMainWindow();
+}
+
+void TZRVCFGMAIN::FillPageServices() {
+    PageServices& s = pageServices_;
+    s.writeDpiNow = [this](const TMouseProfileInfo& profile) {
+        try {
+            apply_->WriteDpiNow(EncodeDpiTable(profile), dm_.FProfileIndex);
+        } catch (const EncoderError& error) {
+            DebugLog("DPI table not written: %s", error.what());
+        }
+    };
+    s.writeLedNow = [this](const TLEDCONFIG& led) { apply_->WriteLedNow(led, dm_.FProfileIndex); };
+    s.sendLedPreview = [this](const TLEDCONFIG& inverted) {
+        SendLedPreview(*uiHIDData1, inverted);
+    };
+    s.sendSensorLift = [this](uint8_t value) { SendSensorLift(*uiHIDData1, value); };
+    s.setDoubleClickTime = [this](int milliseconds) {
+        SetDoubleClickTimeHere(milliseconds, setup_.pointerSettings.get());
+    };
+    s.dialogs = CaptureDialogsFor(this);
+    s.macroSet = FMacroSetClass.get();
+    s.assignmentMenu = UIMENUEX1;
+    s.currentMacro = &FCurrentMacro;
+    s.selectedButton = &FSelectedButtonIndex;
+    buttonsPage_->ConnectMenu();
 }
 
 TZRVCFGMAIN::~TZRVCFGMAIN() = default;
@@ -234,6 +265,14 @@ void TZRVCFGMAIN::OnLanguageChanged(const QString& shortId) {
     const QString family = MenuFontFamilyForLanguage(shortId);
     if (!family.isEmpty())
         UIMENUEX1->SetItemFontFamily(family);
+    // Chinese glyphs have no italic; a slanted copy smears them.
+    const bool italic = LanguageTakesItalic(shortId);
+    UIMENUEX1->Parameters().ItemFont.setItalic(italic);
+    for (TSkinPictureButton* button : BtnProfiles) {
+        QFont font = button->font();
+        font.setItalic(italic);
+        button->setFont(font);
+    }
 }
 
 int TZRVCFGMAIN::CurrentTab() const {
@@ -302,8 +341,10 @@ void TZRVCFGMAIN::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TZRVCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == PopBoxLanguage && event->type() == QEvent::KeyPress) {
-        // Typing in the language box does nothing.
+    if (watched == PopBoxLanguage &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
+        // Typing or turning the wheel over the language box does nothing: a language is
+        // chosen from its list only.
         event->accept();
         return true;
     }

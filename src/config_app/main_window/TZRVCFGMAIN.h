@@ -6,6 +6,7 @@
 #pragma once
 
 #include "config_app/main_window/MainWindowServices.h"
+#include "config_app/pages/PageServices.h"
 #include "config_app/session/ProfilePart.h"
 #include "config_app/widgets/CommandSetting.h"
 
@@ -30,6 +31,8 @@ namespace zrv {
 class ApplySequence;
 struct ApplyResult;
 class ButtonsPage;
+class DpiPointerPage;
+class LightingPage;
 class ConfigPage;
 class EditingSession;
 class InfoPage;
@@ -103,6 +106,9 @@ public:
     QTimer& CloseTimer() { return *Timer2; }
     EditingSession& Session() { return *session_; }
     InfoPage& Info() { return *infoPage_; }
+    ButtonsPage& Buttons() { return *buttonsPage_; }
+    DpiPointerPage& Dpi() { return *dpiPage_; }
+    LightingPage& Lighting() { return *lightingPage_; }
     // The page that shows `part` of the profile, or null when none does.
     ConfigPage* PageShowing(ProfilePart part) const;
 
@@ -129,6 +135,7 @@ private:
     TSkinPictureButton* AddButton(const char* name, const char* text, QWidget* parent,
                                   const QRect& geometry);
     void ConnectControls();
+    void FillPageServices();
 
     // Apply with the setting controls locked (MainWindowActions.cpp).
     std::vector<QWidget*> ControlsLockedDuringApply() const;
@@ -142,6 +149,7 @@ private:
     void ApplyLanguageAndImagePath();
     void LoadSkin();
     void UpdateTitle();
+    void PlaceVirtualBadge();
     void FormShow();
     void PlaceOnScreen();
     void OnLanguageChanged(const QString& shortId);
@@ -164,6 +172,7 @@ private:
     MessageBus& bus_;
     MainWindowSetup setup_;
     std::unique_ptr<EditingSession> session_;
+    PageServices pageServices_; // filled once the device and the menu exist
 
 public:
     // Form fields, in the order of the form.
@@ -205,6 +214,8 @@ private:
     QTimer* Timer2 = nullptr;
     ButtonsPage* buttonsPage_ = nullptr;
     InfoPage* infoPage_ = nullptr;
+    DpiPointerPage* dpiPage_ = nullptr;
+    LightingPage* lightingPage_ = nullptr;
     QString imageBaseFolder_;
     bool firstPaintReported_ = false;
     bool languageBoxDetached_ = false;

@@ -95,7 +95,10 @@ void EditingSession::TakeCopiesFromProfile() {
     const TMOUSECONFIGINFO& config = dm_.FCurrentProfileInfo.ConfigInfo;
     pointerSettings_.PointerSpeed = config.PointerSpeed;
     pointerSettings_.WheelScrollLines = config.VWheelSpeed;
-    pointerSettings_.AccelerationLevel = config.PointerAcceleration;
+    // A stored level without an entry in the acceleration table never reaches the desktop:
+    // the copy keeps the level it had.
+    if (IsAccelerationLevel(config.PointerAcceleration))
+        pointerSettings_.AccelerationLevel = config.PointerAcceleration;
     ledShadow_ = config.LEDConfig;
 }
 

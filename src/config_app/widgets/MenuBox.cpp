@@ -204,6 +204,9 @@ void TuiMenuBox::SelectRow(int row) {
     }
     FSelectedRow = std::clamp(row, 0, static_cast<int>(FRows.size()) - 1);
     FLevel.ItemIndex = FRows[static_cast<size_t>(FSelectedRow)].Index;
+    // The highlight follows the keyboard, so hover and selection never mark two rows; the
+    // next mouse move takes it back.
+    FHotRow = FSelectedRow;
     update();
 }
 
