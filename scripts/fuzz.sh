@@ -6,12 +6,52 @@
 # Exits with 1 when any target found something.
 #
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]      (default: every target)
+#        scripts/fuzz.sh report [TARGET...]       the table of the last runs, from their logs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=build/fuzz
+
+# The first "cov:" of a run and its last one (libFuzzer prints one with each new finding and
+# on every doubling of the executions).
+first_cov() { grep -m1 -oE 'INITED cov: [0-9]+' "$1" | grep -oE '[0-9]+$' || echo 0; }
+last_cov() { grep -oE '\bcov: [0-9]+' "$1" | tail -1 | grep -oE '[0-9]+$' || echo 0; }
+stat_of() { grep -m1 -oE "stat::$2: *[0-9]+" "$1" | grep -oE '[0-9]+$' || echo 0; }
+
+# One row for the run kept in build/fuzz/runs/NAME. FINDINGS replaces the count of the inputs
+# kept there (e.g. "exit 1" for a run that ended without keeping one).
+row() {
+  local name=$1 findings=${2:-} run=$build/runs/$1
+  if [[ -z "$findings" ]]; then
+    findings=$(find "$run/findings" -type f 2>/dev/null | wc -l)
+  fi
+  printf '%-34s %12s %8s %9s %9s %9s\n' "$name" "$(stat_of "$run/log" number_of_executed_units)" \
+    "$(stat_of "$run/log" average_exec_per_sec)" "$(first_cov "$run/log")" \
+    "$(last_cov "$run/log")" "$findings"
+}
+
+header() {
+  printf '\n%-34s %12s %8s %9s %9s %9s\n' target executions exec/s "cov start" "cov end" findings
+}
+
+if [[ "${1:-}" == "report" ]]; then
+  shift
+  names=("$@")
+  if [[ ${#names[@]} -eq 0 ]]; then
+    for log in "$build"/runs/*/log; do
+      [[ -f "$log" ]] && names+=("$(basename "$(dirname "$log")")")
+    done
+  fi
+  header
+  for name in "${names[@]}"; do
+    row "$name"
+  done
+  exit 0
+fi
+
 seconds=${1:-}
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ "$seconds" -eq 0 ]]; then
-  echo "usage: scripts/fuzz.sh SECONDS [TARGET...]" >&2
+  echo "usage: scripts/fuzz.sh SECONDS [TARGET...] | scripts/fuzz.sh report [TARGET...]" >&2
   exit 2
 fi
 shift
@@ -19,7 +59,6 @@ shift
 cmake --preset fuzz >/dev/null
 nice -n 10 cmake --build --preset fuzz --target zrv_fuzzers -j "$(nproc)"
 
-build=build/fuzz
 manifest=$build/fuzz/targets.txt
 declare -A seeds
 order=()
@@ -35,17 +74,11 @@ if [[ $# -gt 0 ]]; then
   order=("$@")
 fi
 
-# The first "cov:" of a run and its last one (libFuzzer prints one with each new finding and
-# on every doubling of the executions).
-first_cov() { grep -m1 -oE 'INITED cov: [0-9]+' "$1" | grep -oE '[0-9]+$' || echo 0; }
-last_cov() { grep -oE '\bcov: [0-9]+' "$1" | tail -1 | grep -oE '[0-9]+$' || echo 0; }
-stat_of() { grep -m1 -oE "stat::$2: *[0-9]+" "$1" | grep -oE '[0-9]+$' || echo 0; }
-
 results=()
 found_any=0
 for name in "${order[@]}"; do
   run=$build/runs/$name
-  rm -rf "$run/corpus"
+  rm -rf "$run"
   mkdir -p "$run/corpus" "$run/findings"
   if [[ -d "${seeds[$name]}" ]]; then
     cp -r "${seeds[$name]}/." "$run/corpus/"
@@ -57,13 +90,15 @@ for name in "${order[@]}"; do
   status=$?
   set -e
   findings=$(find "$run/findings" -type f | wc -l)
-  [[ $findings -eq 0 && $status -ne 0 ]] && findings="exit $status"
-  [[ "$findings" != 0 ]] && found_any=1
-  results+=("$(printf '%-34s %12s %8s %9s %9s %9s' "$name" "$(stat_of "$run/log" number_of_executed_units)" \
-    "$(stat_of "$run/log" average_exec_per_sec)" "$(first_cov "$run/log")" "$(last_cov "$run/log")" \
-    "$findings")")
+  if [[ $findings -eq 0 && $status -ne 0 ]]; then
+    findings="exit $status"
+  fi
+  if [[ "$findings" != 0 ]]; then
+    found_any=1
+  fi
+  results+=("$(row "$name" "$findings")")
 done
 
-printf '\n%-34s %12s %8s %9s %9s %9s\n' target executions exec/s "cov start" "cov end" findings
+header
 printf '%s\n' "${results[@]}"
 exit $found_any
