@@ -129,7 +129,7 @@ TFrmMacro::TFrmMacro(TuiMacroSetClass& macroSet, QWidget* parent)
     BuildControls();
     LoadSkin();
     ConnectControls();
-    new HookEventBridge(uiHook1, this);
+    FBridge = new HookEventBridge(uiHook1, this);
     uiHook1.OnRecordKeyboardMacroKeyEx =
         [this](int32_t, int32_t key, int32_t state, int32_t extended, double, uint32_t totalTime,
                const std::string& name, const std::string&,
@@ -147,6 +147,8 @@ TFrmMacro::~TFrmMacro() {
     if (FRecording) {
         uiHook1.StopRecordKeyboardMacroKeyEx();
     }
+    // The bridge refers to the hook, a member: it goes before the members.
+    delete FBridge;
 }
 
 void TFrmMacro::BuildControls() {
