@@ -6,6 +6,19 @@ if(ZRV_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zrv_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz build instruments every library and program of the project, not only the fuzz
+# drivers: libFuzzer steers by the coverage of the code under test, which lives in the
+# libraries. fuzzer-no-link adds the coverage counters without libFuzzer's main; the fuzz
+# drivers link libFuzzer themselves (zrv_add_fuzzer).
+if(ZRV_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZRV_BUILD_FUZZ needs clang (the fuzz preset sets clang++)")
+  endif()
+  target_compile_options(zrv_build_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(zrv_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
 
 # zrv_add_library(name SOURCES ... [QT] [LIBS ...])
 function(zrv_add_library name)
@@ -54,9 +67,10 @@ function(zrv_add_fuzzer name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zrv_build_flags ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY ZRV_FUZZERS "${name}|${ARG_CORPUS}")
   if(ZRV_BUILD_FUZZ)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    # The instrumentation comes with zrv_build_flags; this adds libFuzzer's main.
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
     if(ZRV_BUILD_TESTS AND ARG_CORPUS)

@@ -1,6 +1,7 @@
 // Apply of five changed profiles against the virtual mouse, next to the sum of the fixed
 // pauses the sequence waits by design; the difference is what the saves, the encoders and
-// the device calls cost. Prints medians over a few runs.
+// the device calls cost. Then Apply against a mouse that answers after 2 s, which ends at
+// the first call that misses its deadline. Prints medians over a few runs.
 #include "ProgramRunner.h"
 
 #include "app/ApplySequence.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,6 +98,22 @@ int main() {
                 std::sort(saves.begin(), saves.end());
                 std::printf("of which the saves (profiles, macros):   %.1f ms\n",
                             Milliseconds(saves[Runs / 2]));
+                // A mouse that answers after 2 s: Apply ends at the first call that misses its
+                // deadline instead of waiting for every answer.
+                const std::string program = zrv::testing::BuiltProgram("zrv-virtual-mouse");
+                zrv::testing::RunProgram({program, "plug"});
+                zrv::testing::RunProgram({program, "delay", "2000"});
+                std::vector<Clock::duration> silent;
+                std::string ending;
+                for (int run = 0; run < 3; ++run) {
+                    const auto start = Clock::now();
+                    ending = apply.ApplySettings({}, false).message;
+                    silent.push_back(Clock::now() - start);
+                }
+                zrv::testing::RunProgram({program, "delay", "0"});
+                std::sort(silent.begin(), silent.end());
+                std::printf("mouse answering after 2 s, median of 3:  %.1f ms (\"%s\")\n",
+                            Milliseconds(silent[1]), ending.c_str());
                 status = 0;
             }
         }

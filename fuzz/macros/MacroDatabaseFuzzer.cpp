@@ -1,56 +1,42 @@
-// Loads arbitrary bytes as a macro database file and runs the set, macro and action
-// operations over what was loaded, driven by the same bytes. The input's first byte picks
-// the file form: odd = the bytes are the file as they are (mostly too short to load), even
-// = they are laid over the start of a full-size image, so foreign counts, names and actions
-// reach the editors. Every save must leave a file of exactly one image.
-#include "macros/MacroDatabaseError.h"
+// Takes arbitrary bytes as a macro database image in memory and runs the set, macro and action
+// operations over what was loaded, driven by the same bytes. The input's first byte picks the
+// form: odd = the bytes are the file as they are (mostly too short), even = they are laid over
+// the start of an empty full-size image, so foreign counts, names and actions reach the check
+// and the editors. An image the check refuses is replaced by a fresh one, as the loader does.
+// Whatever the editors make of an accepted image must pass the check again: the program never
+// writes a database it would itself take for damaged.
+#include "macros/MacroDatabaseCheck.h"
 #include "macros/TuiMacroSetClass.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
-#include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 using namespace zrv;
 
-// A private folder for the database file, removed when the process ends.
-struct ScratchFolder {
-    ScratchFolder()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("zrv-fuzz-macros-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder);
+// The image the loader would end with: the input when it is a whole image it accepts, else a
+// fresh one. One buffer serves every input: images are large, and allocating them anew for
+// each input would cost more than the run itself.
+const TuiMacroSetDb& LoadedImage(const uint8_t* data, size_t size) {
+    static const auto image = std::make_unique<TuiMacroSetDb>();
+    auto* raw = reinterpret_cast<uint8_t*>(image.get());
+    std::memset(raw, 0, sizeof(TuiMacroSetDb));
+    if (size == 0) {
+        return *image;
     }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+    const bool laidOver = data[0] % 2 == 0;
+    if (!laidOver && size - 1 < sizeof(TuiMacroSetDb)) {
+        return *image; // too short: set aside, a fresh database
     }
-    std::filesystem::path folder;
-};
-
-const std::string& DatabasePath() {
-    static const ScratchFolder scratch;
-    static const std::string path = (scratch.folder / "MacroSet.MSDB").string();
-    return path;
-}
-
-void WriteInputFile(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> bytes;
-    if (size > 0 && data[0] % 2 == 0) {
-        bytes.assign(sizeof(TuiMacroSetDb), 0);
-        std::memcpy(bytes.data(), data + 1, std::min(size - 1, bytes.size()));
-    } else if (size > 0) {
-        bytes.assign(data + 1, data + size);
+    std::memcpy(raw, data + 1, std::min(size - 1, sizeof(TuiMacroSetDb)));
+    if (ForeignMacroDatabaseReason(*image)) {
+        std::memset(raw, 0, sizeof(TuiMacroSetDb));
     }
-    std::ofstream out(DatabasePath(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    return *image;
 }
 
 // Reads operation bytes from the input, cycling; nothing when the input is empty.
@@ -66,13 +52,28 @@ private:
     size_t position_ = 0;
 };
 
+// An action as the recorder and the action dialogs make them.
 TMACROKEY ActionFrom(OperationStream& ops) {
+    static constexpr uint16_t Types[] = {MACRO_ACTION_MOUSE, MACRO_ACTION_KEY, MACRO_ACTION_MEDIA,
+                                         MACRO_ACTION_DELAY};
     TMACROKEY action{};
-    action.nKeyType = ops.Next() % 8;
-    action.nKeyState = ops.Next() % 3;
+    action.nKeyType = Types[ops.Next() % 4];
+    action.nKeyState = action.nKeyType == MACRO_ACTION_DELAY ? KEY_STATE_UP : ops.Next() % 2;
     action.VALUE1 = ops.Next();
     action.VALUE2 = ops.Next() % 2;
     return action;
+}
+
+// Names as people type them, with what a paste may bring: tabs, a character outside the
+// first plane, half of one.
+std::u16string NameFrom(OperationStream& ops) {
+    static constexpr char16_t Units[] = {u'a', u'b', u'c', u'\t', 0xD83D, 0xDE00, u'\x7F'};
+    std::u16string name;
+    const int length = 1 + ops.Next() % 60;
+    for (int i = 0; i < length; ++i) {
+        name += Units[ops.Next() % 7];
+    }
+    return name;
 }
 
 void EditActions(TuiActionsClass& editor, OperationStream& ops) {
@@ -122,8 +123,11 @@ void EditActions(TuiActionsClass& editor, OperationStream& ops) {
 void EditMacros(TuiMacroSetClass& database, OperationStream& ops) {
     TuiMacroClass& macros = database.CurrentMacroClass();
     const int32_t index = ops.Index();
-    const std::u16string name(1 + ops.Next() % 3, static_cast<char16_t>(u'a' + ops.Next() % 3));
-    switch (ops.Next() % 10) {
+    const std::u16string name =
+        ops.Next() % 4 == 0
+            ? NameFrom(ops)
+            : std::u16string(1 + ops.Next() % 3, static_cast<char16_t>(u'a' + ops.Next() % 3));
+    switch (ops.Next() % 11) {
     case 0:
         database.CreateNewMacro(name);
         break;
@@ -157,6 +161,9 @@ void EditMacros(TuiMacroSetClass& database, OperationStream& ops) {
     case 8:
         database.SwitchToMacroSet(index);
         break;
+    case 9:
+        database.CreateNewMacroSet(name);
+        break;
     default:
         if (TuiActionsClass* editor = macros.CurrentMacroAction()) {
             EditActions(*editor, ops);
@@ -180,28 +187,25 @@ void CheckStoredRecords(const TuiMacroSetClass& database) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteInputFile(data, size);
-    try {
-        TuiMacroSetClass database;
-        database.OpenDefaultMacroSet(DatabasePath());
-        OperationStream ops(data, std::min<size_t>(size, 512));
-        for (int step = 0; step < 64 && size > 0; ++step) {
-            EditMacros(database, ops);
-            CheckStoredRecords(database);
-        }
-        TMACROKEYINFOLIST profileList;
-        database.CurrentMacroClass().GetMacroKeyInfoList(profileList);
-        database.SaveMacroSetDB();
-        if (std::filesystem::file_size(DatabasePath()) != sizeof(TuiMacroSetDb)) {
-            std::abort();
-        }
-        TuiMacroSetClass reloaded;
-        reloaded.LoadMacrosetDB(DatabasePath());
-        if (reloaded.MacroSetCount() != database.MacroSetCount()) {
-            std::abort();
-        }
-    } catch (const MacroDatabaseError&) {
-        // A file system failure is a reported result, not a fault of the loader.
+    TuiMacroSetClass database;
+    database.LoadMacroSetImage(LoadedImage(data, size));
+    database.PrepareDefaultMacroSet();
+    OperationStream ops(data, std::min<size_t>(size, 512));
+    for (int step = 0; step < 64 && size > 0; ++step) {
+        EditMacros(database, ops);
+        CheckStoredRecords(database);
+    }
+    TMACROKEYINFOLIST profileList;
+    database.CurrentMacroClass().GetMacroKeyInfoList(profileList);
+    database.SaveBackMacroSetListToDB();
+    const TuiMacroSetDb& saved = database.MacroSetDB();
+    if (ForeignMacroDatabaseReason(saved)) {
+        std::abort();
+    }
+    static TuiMacroSetClass reloaded;
+    reloaded.LoadMacroSetImage(saved);
+    if (reloaded.MacroSetCount() != database.MacroSetCount()) {
+        std::abort();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "common/ProfileUID.h"
+#include "device/DeviceFailure.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -42,7 +44,31 @@ std::string OfProfile(const char* piece, int profileIndex) {
     return std::string(piece) + " of profile " + std::to_string(profileIndex);
 }
 
+// Ends the device part at the first command after which every further command would fail the
+// same way: the mouse is gone, or it does not answer in time.
+class DeviceStopped : public std::exception {
+public:
+    explicit DeviceStopped(uint32_t code) : code_(code) {}
+    uint32_t code() const { return code_; }
+    const char* what() const noexcept override { return "the device part stopped"; }
+
+private:
+    uint32_t code_;
+};
+
 } // namespace
+
+std::vector<ApplyStep> ApplyResult::failedSteps() const {
+    std::vector<ApplyStep> failed;
+    std::copy_if(steps.begin(), steps.end(), std::back_inserter(failed),
+                 [](const ApplyStep& step) { return step.result != 0; });
+    return failed;
+}
+
+bool ApplyResult::deviceFailed() const {
+    return status == ApplyStatus::NotAllWritten || status == ApplyStatus::MouseDisconnected ||
+           status == ApplyStatus::MouseNotAnswering;
+}
 
 // Marks the object busy for one sequence, also when the sequence ends by an exception.
 class ApplySequence::RunningGuard {
@@ -104,6 +130,14 @@ ApplyResult ApplySequence::ApplySettings(const TPointerSettingsBlock& pointer,
     }
     try {
         SendDevicePart(result, reportRateChanged);
+    } catch (const DeviceStopped& stop) {
+        const bool gone = IsMouseGone(stop.code());
+        DebugLog("apply: stopped, %s", DeviceFailureText(stop.code()).c_str());
+        result.status = gone ? ApplyStatus::MouseDisconnected : ApplyStatus::MouseNotAnswering;
+        result.message = gone ? MouseDisconnectedText : MouseStoppedAnsweringText;
+        // The store was saved before anything was sent: the monitor reloads it all the same.
+        SendReloadProfiles();
+        return result;
     } catch (const EncoderError& refusal) {
         DebugLog("apply: stopped, %s", refusal.what());
         result.status = ApplyStatus::EncoderRefused;
@@ -118,7 +152,12 @@ ApplyResult ApplySequence::ApplySettings(const TPointerSettingsBlock& pointer,
         result.message = failure.what();
         return result;
     }
-    result.status = ApplyStatus::Written;
+    if (result.failedSteps().empty()) {
+        result.status = ApplyStatus::Written;
+    } else {
+        result.status = ApplyStatus::NotAllWritten;
+        result.message = MouseDidNotTakeAllSettingsText;
+    }
     return result;
 }
 
@@ -170,10 +209,15 @@ void ApplySequence::SendDevicePart(ApplyResult& result, bool reportRateChanged) 
 }
 
 void ApplySequence::ReadBackDpiLevel(ApplyResult& result) {
-    int32_t level = 0; // a failed read leaves the profile on level 0
+    int32_t level = 0;
     result.dpiReadResult = ReadCurrentDpiIndex(hid_, level);
-    result.dpiIndexReadBack = level;
+    result.dpiIndexReadBack = result.dpiReadResult == 0 ? level : 0;
     Record(result, "read active DPI level", ActiveProfileAddress, 0, result.dpiReadResult);
+    if (result.dpiReadResult != 0) {
+        // The mouse's level is not known: the level the user chose stays as it is, rather
+        // than becoming level 0 because of a fault of the mouse.
+        return;
+    }
     int32_t& stored = dm_.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex;
     // The level is that of the mouse's active profile, which need not be the current one: a
     // new level is news for the mouse's table of the current profile, which is then sent.
@@ -197,7 +241,15 @@ void ApplySequence::WriteProfileIfDue(ApplyResult& result, int profileIndex) {
     if (!dm_.IsProfileChanged(profileIndex) && writeRecord_.Matches(profileIndex, digest)) {
         return;
     }
-    if (WriteProfile(result, profileIndex, profile->ConfigInfo.LEDConfig, tables)) {
+    bool whole = false;
+    try {
+        whole = WriteProfile(result, profileIndex, profile->ConfigInfo.LEDConfig, tables);
+    } catch (const DeviceStopped&) {
+        // Part of the profile may be in the mouse: the next Apply writes it whole.
+        writeRecord_.Forget(profileIndex);
+        throw;
+    }
+    if (whole) {
         writeRecord_.Remember(profileIndex, digest);
     } else {
         writeRecord_.Forget(profileIndex);
@@ -280,9 +332,8 @@ uint32_t ApplySequence::WriteLedNow(const TLEDCONFIG& led, int profileIndex) {
         RunningGuard guard(running_);
         code = WriteLedBlock(hid_, profileIndex, led);
         ForgetWrittenTables(profileIndex);
-        PauseProcessingEvents(hooks_.processEvents);
     }
-    NotifyProfileWritten();
+    FinishQuickWrite(code);
     return code;
 }
 
@@ -295,10 +346,23 @@ uint32_t ApplySequence::WriteDpiNow(const TDpiTableBytes& table, int profileInde
         RunningGuard guard(running_);
         code = WriteDpiTable(hid_, profileIndex, table);
         ForgetWrittenTables(profileIndex);
+    }
+    FinishQuickWrite(code);
+    return code;
+}
+
+// A pause and the notify command after a quick write; a mouse that is gone or silent gets no
+// further command, and the monitor is told to reload either way.
+void ApplySequence::FinishQuickWrite(uint32_t code) {
+    if (EndsDeviceSequence(code)) {
+        SendReloadProfiles();
+        return;
+    }
+    {
+        RunningGuard guard(running_);
         PauseProcessingEvents(hooks_.processEvents);
     }
     NotifyProfileWritten();
-    return code;
 }
 
 uint32_t ApplySequence::WriteDpiOfProfile(const TMouseProfileInfo& profile, int profileIndex) {
@@ -324,10 +388,15 @@ void ApplySequence::ForgetWrittenTables(int profileIndex) {
 
 void ApplySequence::Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,
                            uint32_t code) {
-    if (code != 0) {
-        DebugLog("apply: %s failed (%u), continuing", what.c_str(), code);
+    result.steps.push_back({what, address, length, code});
+    if (code == 0) {
+        return;
     }
-    result.steps.push_back({std::move(what), address, length, code});
+    if (EndsDeviceSequence(code)) {
+        DebugLog("apply: %s failed (%u), nothing more is sent", what.c_str(), code);
+        throw DeviceStopped(code);
+    }
+    DebugLog("apply: %s failed (%u), continuing", what.c_str(), code);
 }
 
 } // namespace zrv

@@ -33,13 +33,20 @@ class TuiMacroSetClass;
 // Result of a quick write while another sequence of the same object runs.
 constexpr uint32_t ApplyErrorBusy = EBUSY;
 
+// What the window and zrvctl say when the mouse did not take every command (translation key).
+inline constexpr const char* MouseDidNotTakeAllSettingsText =
+    "the mouse did not take all settings; press APPLY to write them again";
+
 enum class ApplyStatus {
-    Written,        // the device part ran to its end (individual write results are in steps)
-    MouseAbsent,    // saved, pointer settings started, nothing sent: show the warning
-    EncoderRefused, // a value could not be encoded; nothing was sent after that point
-    SaveFailed,     // a save failed (the macro database, usually before anything was sent);
-                    // the sequence ended there
-    Busy,           // another sequence of this object is running; nothing was done
+    Written,           // the device part ran to its end and every command succeeded
+    NotAllWritten,     // the device part ran to its end, but commands failed (failedSteps)
+    MouseDisconnected, // the mouse went away during the device part; nothing was sent after
+    MouseNotAnswering, // a command missed DeviceCallDeadline; nothing was sent after it
+    MouseAbsent,       // saved, pointer settings started, nothing sent: show the warning
+    EncoderRefused,    // a value could not be encoded; nothing was sent after that point
+    SaveFailed,        // a save failed (the macro database, usually before anything was sent);
+                       // the sequence ended there
+    Busy,              // another sequence of this object is running; nothing was done
 };
 
 // One device command of the sequence, in the order sent.
@@ -47,18 +54,22 @@ struct ApplyStep {
     std::string what;     // "update-mark 0", "timestamp", "buttons of profile 2", ...
     uint32_t address = 0; // memory address of a block write or read, 0 for control commands
     uint32_t length = 0;  // bytes written or read
-    uint32_t result = 0;  // 0 = success; failures do not stop the sequence
+    // 0 = success. A failure does not stop the sequence, unless the mouse is gone or did not
+    // answer in time (DeviceFailure.h): then this is the last step.
+    uint32_t result = 0;
 };
 
 struct ApplyResult {
     ApplyStatus status = ApplyStatus::Busy;
     // EncoderRefused: the field and value the encoder refused; the text says both.
-    // SaveFailed: the text of the failure.
+    // SaveFailed: the text of the failure. MouseDisconnected, MouseNotAnswering: what happened
+    // to the mouse (MouseDisconnectedText, MouseStoppedAnsweringText). NotAllWritten:
+    // MouseDidNotTakeAllSettingsText.
     std::string refusedField;
     int64_t refusedValue = 0;
     std::string message;
-    // The active DPI level read back from the mouse (0 when the read failed) and the result
-    // of that read.
+    // The active DPI level read back from the mouse (0 when the read failed; the stored level
+    // then stays as it was) and the result of that read.
     int32_t dpiIndexReadBack = 0;
     uint32_t dpiReadResult = 0;
     std::vector<int> profilesWritten; // profile indexes whose four pieces were sent
@@ -66,6 +77,10 @@ struct ApplyResult {
     std::vector<ApplyStep> steps;
 
     bool written() const { return status == ApplyStatus::Written; }
+    // The steps whose command failed, in the order sent.
+    std::vector<ApplyStep> failedSteps() const;
+    // True for the statuses in which the mouse did not take everything that was due.
+    bool deviceFailed() const;
 };
 
 struct ApplyHooks {
@@ -109,9 +124,11 @@ public:
     // The quick writes below change the mouse's tables of one profile outside Apply, so they
     // drop that profile's write record: the next Apply writes the profile again.
     // The profile's plain LED record (colours inverted on the way), a pause, then
-    // NotifyProfileWritten. Returns the write's result.
+    // NotifyProfileWritten (when the mouse is gone or silent, only the message to the
+    // monitor). Returns the write's result.
     uint32_t WriteLedNow(const TLEDCONFIG& led, int profileIndex);
-    // An encoded DPI table, a pause, then NotifyProfileWritten. Returns the write's result.
+    // An encoded DPI table, a pause, then NotifyProfileWritten (as WriteLedNow). Returns the
+    // write's result.
     uint32_t WriteDpiNow(const TDpiTableBytes& table, int profileIndex);
     // A pause, the profile's DPI table encoded and written, pending events handled. Throws
     // EncoderError when the table cannot be encoded (nothing is written then).
@@ -133,6 +150,7 @@ private:
                       const TEncodedProfileTables& tables);
     void WriteUsedMacros(ApplyResult& result);
     void SendReloadProfiles();
+    void FinishQuickWrite(uint32_t code);
     void ForgetWrittenTables(int profileIndex);
     void Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,
                 uint32_t code);

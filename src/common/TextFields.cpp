@@ -19,6 +19,44 @@ void WriteFixedText(char16_t* field, size_t capacity, std::u16string_view text) 
     std::fill(field + copied, field + capacity, u'\0');
 }
 
+bool IsWellFormedText(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0xFFFE || unit == 0xFFFF) {
+            return false;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return false; // a low surrogate without its high one
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
+                return false;
+            }
+            ++i;
+        }
+    }
+    return true;
+}
+
+std::u16string WellFormedText(std::u16string_view text, size_t capacity) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size() && out.size() < capacity; ++i) {
+        const char16_t unit = text[i];
+        const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
+                               text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (pairStart) {
+            if (out.size() + 2 > capacity) {
+                break; // the pair does not fit whole
+            }
+            out += unit;
+            out += text[++i];
+        } else {
+            out += IsWellFormedText(std::u16string_view(&unit, 1)) ? unit : u'\uFFFD';
+        }
+    }
+    return out;
+}
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;

@@ -23,6 +23,16 @@ template <size_t N> void WriteFixedText(char16_t (&field)[N], std::u16string_vie
     WriteFixedText(field, N, text);
 }
 
+// True when `text` is text a person typed: no control characters (C0, DEL, C1), no surrogate
+// without its partner, no non-characters U+FFFE/U+FFFF. Names read from files are checked
+// with it to tell a damaged file from a real one.
+bool IsWellFormedText(std::u16string_view text);
+
+// `text` cut to at most `capacity` units and made well-formed in the sense above: a surrogate
+// pair is never cut in half, and every unit that fails the check becomes U+FFFD. Names typed
+// by the user are stored through it, so a stored name always passes IsWellFormedText.
+std::u16string WellFormedText(std::u16string_view text, size_t capacity);
+
 // Conversions. Invalid sequences become U+FFFD; nothing throws.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);

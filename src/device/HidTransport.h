@@ -5,6 +5,7 @@
 #include "device/HidReportDescriptor.h"
 #include "device/HidTypes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace zrv {
+
+// The longest one transport call may take. The virtual transport gives up with ETIMEDOUT
+// when its answer has not come by then; hidraw calls end within the kernel's own limits for
+// the device's control requests. Callers treat ETIMEDOUT as "the mouse stopped answering"
+// and make no further calls in that sequence.
+inline constexpr std::chrono::milliseconds DeviceCallDeadline{1000};
 
 // One HID interface (one hidraw node, or one interface of the virtual mouse) as found at
 // enumeration time.

@@ -1,7 +1,11 @@
 #include "device/VirtualMouseProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -122,9 +126,71 @@ int ReadAll(int fd, uint8_t* data, size_t size) {
     return 0;
 }
 
-} // namespace
+// Milliseconds until the deadline, 0 once it has passed.
+int RemainingMs(FrameDeadline deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(std::min<long long>(left.count(), INT32_MAX)) : 0;
+}
 
-int SendFrame(int fd, const std::vector<uint8_t>& body) {
+// Waits until the socket is ready for `events`; ETIMEDOUT when the deadline passes first.
+int WaitReady(int fd, short events, FrameDeadline deadline) {
+    for (;;) {
+        const int waitMs = RemainingMs(deadline);
+        if (waitMs == 0) {
+            return ETIMEDOUT;
+        }
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, waitMs);
+        if (ready > 0) {
+            return 0;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+int WriteAllBy(int fd, const uint8_t* data, size_t size, FrameDeadline deadline) {
+    while (size > 0) {
+        if (int error = WaitReady(fd, POLLOUT, deadline)) {
+            return error;
+        }
+        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return errno;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+int ReadAllBy(int fd, uint8_t* data, size_t size, FrameDeadline deadline) {
+    while (size > 0) {
+        if (int error = WaitReady(fd, POLLIN, deadline)) {
+            return error;
+        }
+        const ssize_t got = ::recv(fd, data, size, MSG_DONTWAIT);
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return errno;
+        }
+        if (got == 0) {
+            return ECONNRESET;
+        }
+        data += got;
+        size -= static_cast<size_t>(got);
+    }
+    return 0;
+}
+
+std::vector<uint8_t> WithLengthPrefix(const std::vector<uint8_t>& body) {
     std::vector<uint8_t> frame;
     frame.reserve(body.size() + 4);
     const auto length = static_cast<uint32_t>(body.size());
@@ -132,6 +198,36 @@ int SendFrame(int fd, const std::vector<uint8_t>& body) {
         frame.push_back(static_cast<uint8_t>(length >> shift));
     }
     frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+uint32_t LengthOf(const uint8_t (&prefix)[4]) {
+    return uint32_t(prefix[0]) | uint32_t(prefix[1]) << 8 | uint32_t(prefix[2]) << 16 |
+           uint32_t(prefix[3]) << 24;
+}
+
+} // namespace
+
+int SendFrameBy(int fd, const std::vector<uint8_t>& body, FrameDeadline deadline) {
+    const std::vector<uint8_t> frame = WithLengthPrefix(body);
+    return WriteAllBy(fd, frame.data(), frame.size(), deadline);
+}
+
+int ReceiveFrameBy(int fd, std::vector<uint8_t>& body, FrameDeadline deadline) {
+    uint8_t prefix[4];
+    if (int error = ReadAllBy(fd, prefix, sizeof prefix, deadline)) {
+        return error;
+    }
+    const uint32_t length = LengthOf(prefix);
+    if (length == 0 || length > MaxFrameBody) {
+        return EPROTO;
+    }
+    body.resize(length);
+    return ReadAllBy(fd, body.data(), length, deadline);
+}
+
+int SendFrame(int fd, const std::vector<uint8_t>& body) {
+    const std::vector<uint8_t> frame = WithLengthPrefix(body);
     return WriteAll(fd, frame.data(), frame.size());
 }
 
@@ -140,8 +236,7 @@ int ReceiveFrame(int fd, std::vector<uint8_t>& body) {
     if (int error = ReadAll(fd, prefix, sizeof prefix)) {
         return error;
     }
-    const uint32_t length = uint32_t(prefix[0]) | uint32_t(prefix[1]) << 8 |
-                            uint32_t(prefix[2]) << 16 | uint32_t(prefix[3]) << 24;
+    const uint32_t length = LengthOf(prefix);
     if (length == 0 || length > MaxFrameBody) {
         return EPROTO;
     }

@@ -6,6 +6,7 @@
 // length and the bytes; a text is a byte string holding UTF-8.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,10 +30,10 @@ enum class Message : uint8_t {
     SubscribeEvents = 0x06, // plug and unplug events follow on this connection
     Dump = 0x10,            // u32 address, u32 length
     Log = 0x11,
-    Press = 0x12, // u32 button
-    Unplug = 0x13,
+    Press = 0x12,  // u32 button
+    Unplug = 0x13, // [u32 after: unplug once that many more feature calls were served]
     Plug = 0x14,
-    FailNext = 0x15, // u32 count, u32 errno
+    FailNext = 0x15, // u32 count, u32 errno [, u32 after: that many calls succeed first]
     Delay = 0x16,    // u32 milliseconds
     // answers and pushed messages
     Result = 0x80,        // u32 result (0 or an errno value)
@@ -89,5 +90,11 @@ int SendFrame(int fd, const std::vector<uint8_t>& body);
 // Receives one frame into body. Returns 0, an errno value, EPROTO for a length of 0 or above
 // MaxFrameBody, or ECONNRESET when the peer closed the connection.
 int ReceiveFrame(int fd, std::vector<uint8_t>& body);
+
+// The same two with a deadline for the whole frame: ETIMEDOUT when it passes first, however
+// the peer spreads its bytes over time.
+using FrameDeadline = std::chrono::steady_clock::time_point;
+int SendFrameBy(int fd, const std::vector<uint8_t>& body, FrameDeadline deadline);
+int ReceiveFrameBy(int fd, std::vector<uint8_t>& body, FrameDeadline deadline);
 
 } // namespace zrv::vmouse

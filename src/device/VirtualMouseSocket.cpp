@@ -1,12 +1,14 @@
 #include "device/VirtualMouseSocket.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zrv::vmouse {
@@ -28,6 +30,29 @@ bool EnsurePrivateFolder(const std::filesystem::path& folder, std::string& error
         return false;
     }
     return true;
+}
+
+// A local socket connects at once or, when the server's queue of waiting connections is
+// full (a server that stopped accepting), not at all: the attempt is repeated until the
+// time is up. 0 or an errno value; ETIMEDOUT when the queue stayed full.
+int ConnectWithin(int fd, const sockaddr_un& address, int timeoutMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return 0;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN) {
+            return errno;
+        }
+        if (timeoutMs > 0 && std::chrono::steady_clock::now() >= deadline) {
+            return ETIMEDOUT;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace
@@ -64,16 +89,18 @@ int Connect(const std::filesystem::path& socketPath, int receiveTimeoutMs, int& 
         return -1;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         error = errno;
         return -1;
     }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        error = errno;
+    if (const int failure = ConnectWithin(fd, address, receiveTimeoutMs)) {
+        error = failure;
         ::close(fd);
         return -1;
     }
+    // The connection's users block in their reads (within their own time limits).
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The socket path may come from the environment: only talk to a server of our own user.
     ucred peer{};
     socklen_t peerSize = sizeof peer;

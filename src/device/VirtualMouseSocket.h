@@ -16,8 +16,9 @@ std::filesystem::path PrivateRuntimeFolder(std::string& error);
 // when neither is usable.
 std::filesystem::path SocketPath(std::string& error);
 
-// Connects to the server. Returns the socket or -1 with errno-style error. Answers are
-// awaited at most receiveTimeoutMs, so a hung server cannot hang the caller.
+// Connects to the server. Returns the socket or -1 with errno-style error. A server that
+// does not take the connection within receiveTimeoutMs gives ETIMEDOUT, and each read on the
+// socket waits at most that long, so a hung server cannot hang the caller (0: no limits).
 int Connect(const std::filesystem::path& socketPath, int receiveTimeoutMs, int& error);
 
 } // namespace zrv::vmouse

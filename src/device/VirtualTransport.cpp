@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,17 +37,36 @@ public:
     int fd() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
 
-    // Sends a request and receives the answer frame. Returns 0 or an errno value.
-    uint32_t Ask(const FrameWriter& request, std::vector<uint8_t>& answer) {
-        if (int error = vmouse::SendFrame(fd_, request.Body())) {
-            return static_cast<uint32_t>(error);
+    // Sends a request and receives the answer frame by the call's deadline. Returns 0 or an
+    // errno value, ETIMEDOUT when the answer has not come in time.
+    uint32_t Ask(const FrameWriter& request, std::vector<uint8_t>& answer,
+                 vmouse::FrameDeadline deadline) {
+        int error = vmouse::SendFrameBy(fd_, request.Body(), deadline);
+        if (error == 0) {
+            error = vmouse::ReceiveFrameBy(fd_, answer, deadline);
         }
-        return static_cast<uint32_t>(vmouse::ReceiveFrame(fd_, answer));
+        // The server hung up in the middle of a call: the virtual mouse ended, and its device
+        // with it.
+        if (error == ECONNRESET || error == EPIPE) {
+            return HidErrorDeviceNotConnected;
+        }
+        return static_cast<uint32_t>(error);
     }
 
 private:
     int fd_;
 };
+
+// Each call, from connecting to the last byte of the answer, ends by this time.
+vmouse::FrameDeadline CallDeadline() {
+    return std::chrono::steady_clock::now() + DeviceCallDeadline;
+}
+
+int MsUntil(vmouse::FrameDeadline deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max<int>(1, static_cast<int>(left.count()));
+}
 
 // A connection failure to a server that is not running means: no device.
 uint32_t ConnectFailureResult(int error) {
@@ -175,7 +195,7 @@ int VirtualInterfaceNumber(const std::string& path) {
 VirtualTransport::VirtualTransport(std::filesystem::path socketPath)
     : socketPath_(std::move(socketPath)) {}
 
-int VirtualTransport::ConnectToServer(int timeoutMs, uint32_t& result) const {
+int VirtualTransport::ConnectToServer(vmouse::FrameDeadline deadline, uint32_t& result) const {
     std::string error;
     const std::filesystem::path path =
         socketPath_.empty() ? vmouse::SocketPath(error) : socketPath_;
@@ -185,7 +205,7 @@ int VirtualTransport::ConnectToServer(int timeoutMs, uint32_t& result) const {
         return -1;
     }
     int connectError = 0;
-    const int fd = vmouse::Connect(path, timeoutMs, connectError);
+    const int fd = vmouse::Connect(path, MsUntil(deadline), connectError);
     result = fd < 0 ? ConnectFailureResult(connectError) : HidSuccess;
     return fd;
 }
@@ -193,13 +213,14 @@ int VirtualTransport::ConnectToServer(int timeoutMs, uint32_t& result) const {
 uint32_t VirtualTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
     interfaces.clear();
     uint32_t result = 0;
-    Connection connection(ConnectToServer(AnswerTimeoutMs, result));
+    const auto deadline = CallDeadline();
+    Connection connection(ConnectToServer(deadline, result));
     if (connection.fd() < 0) {
         // No server is the same as no device: an empty list, not a failure.
         return result == HidErrorDeviceNotConnected ? HidSuccess : result;
     }
     std::vector<uint8_t> answer;
-    if (uint32_t error = connection.Ask(FrameWriter(Message::ListInterfaces), answer)) {
+    if (uint32_t error = connection.Ask(FrameWriter(Message::ListInterfaces), answer, deadline)) {
         return error;
     }
     if (!ParseInterfaceList(answer, interfaces)) {
@@ -218,14 +239,15 @@ uint32_t VirtualTransport::SendReport(Message type, const HidInterfaceInfo& devi
         return HidErrorDeviceNotConnected;
     }
     uint32_t result = 0;
-    Connection connection(ConnectToServer(AnswerTimeoutMs, result));
+    const auto deadline = CallDeadline();
+    Connection connection(ConnectToServer(deadline, result));
     if (connection.fd() < 0) {
         return result;
     }
     std::vector<uint8_t> answer;
     FrameWriter request(type);
     request.U8(static_cast<uint8_t>(number)).Bytes(report);
-    if (uint32_t error = connection.Ask(request, answer)) {
+    if (uint32_t error = connection.Ask(request, answer, deadline)) {
         return error;
     }
     return ReadResultAnswer(answer);
@@ -242,7 +264,8 @@ uint32_t VirtualTransport::GetFeature(const HidInterfaceInfo& device, std::span<
         return report.empty() ? HidErrorInvalidRequest : HidErrorDeviceNotConnected;
     }
     uint32_t result = 0;
-    Connection connection(ConnectToServer(AnswerTimeoutMs, result));
+    const auto deadline = CallDeadline();
+    Connection connection(ConnectToServer(deadline, result));
     if (connection.fd() < 0) {
         return result;
     }
@@ -251,7 +274,7 @@ uint32_t VirtualTransport::GetFeature(const HidInterfaceInfo& device, std::span<
     request.U8(static_cast<uint8_t>(number))
         .U8(report[0])
         .U32(static_cast<uint32_t>(report.size()));
-    if (uint32_t error = connection.Ask(request, answer)) {
+    if (uint32_t error = connection.Ask(request, answer, deadline)) {
         return error;
     }
     FrameReader reader(answer);
@@ -285,14 +308,15 @@ std::unique_ptr<HidInputStream> VirtualTransport::OpenInput(const HidInterfaceIn
         result = HidErrorDeviceNotConnected;
         return nullptr;
     }
-    Connection connection(ConnectToServer(AnswerTimeoutMs, result));
+    const auto deadline = CallDeadline();
+    Connection connection(ConnectToServer(deadline, result));
     if (connection.fd() < 0) {
         return nullptr;
     }
     std::vector<uint8_t> answer;
     FrameWriter request(Message::SubscribeInput);
     request.U8(static_cast<uint8_t>(number));
-    result = connection.Ask(request, answer);
+    result = connection.Ask(request, answer, deadline);
     if (result == HidSuccess) {
         result = ReadResultAnswer(answer);
     }
@@ -305,12 +329,13 @@ std::unique_ptr<HidInputStream> VirtualTransport::OpenInput(const HidInterfaceIn
 }
 
 std::unique_ptr<HidEventSource> VirtualTransport::OpenEventSource(uint32_t& result) {
-    Connection connection(ConnectToServer(AnswerTimeoutMs, result));
+    const auto deadline = CallDeadline();
+    Connection connection(ConnectToServer(deadline, result));
     if (connection.fd() < 0) {
         return nullptr;
     }
     std::vector<uint8_t> answer;
-    result = connection.Ask(FrameWriter(Message::SubscribeEvents), answer);
+    result = connection.Ask(FrameWriter(Message::SubscribeEvents), answer, deadline);
     if (result == HidSuccess) {
         result = ReadResultAnswer(answer);
     }

@@ -24,11 +24,10 @@ public:
                                               uint32_t& result) override;
     std::unique_ptr<HidEventSource> OpenEventSource(uint32_t& result) override;
 
-    // How long an answer is awaited before the call fails with ETIMEDOUT.
-    static constexpr int AnswerTimeoutMs = 15000;
-
 private:
-    int ConnectToServer(int timeoutMs, uint32_t& result) const;
+    // Every call ends by DeviceCallDeadline (HidTransport.h): connecting, sending and the
+    // whole answer; a server that is slower makes the call fail with ETIMEDOUT.
+    int ConnectToServer(vmouse::FrameDeadline deadline, uint32_t& result) const;
     uint32_t SendReport(vmouse::Message type, const HidInterfaceInfo& device,
                         std::span<const uint8_t> report) const;
     std::filesystem::path socketPath_;

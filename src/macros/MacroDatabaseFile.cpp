@@ -60,7 +60,8 @@ size_t ReadUpTo(int fd, uint8_t* buffer, size_t wanted, const std::string& path)
 
 } // namespace
 
-MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image) {
+MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image,
+                                               size_t* bytesFound) {
     // O_NONBLOCK: opening a pipe in the file's place must not wait for a writer; the type
     // check below refuses it. Reads of a regular file ignore the flag.
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -79,7 +80,11 @@ MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacro
     }
     // Read into a scratch buffer first so a short or failing read leaves the image as it was.
     std::vector<uint8_t> bytes(sizeof(TuiMacroSetDb));
-    if (ReadUpTo(file.get(), bytes.data(), bytes.size(), path) < bytes.size()) {
+    const size_t found = ReadUpTo(file.get(), bytes.data(), bytes.size(), path);
+    if (bytesFound != nullptr) {
+        *bytesFound = found;
+    }
+    if (found < bytes.size()) {
         return MacroDatabaseReadResult::TooShort;
     }
     std::memcpy(&image, bytes.data(), bytes.size());

@@ -13,9 +13,11 @@ enum class MacroDatabaseReadResult {
     Missing,  // no file at the path; the image is untouched
 };
 
-// Reads the image from `path`. Bytes past the image are ignored. Throws MacroDatabaseError
-// when the file exists but cannot be read.
-MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image);
+// Reads the image from `path`. Bytes past the image are ignored. `bytesFound` (when given)
+// receives how many bytes a short file holds. Throws MacroDatabaseError when the file exists
+// but cannot be read, or is no regular file.
+MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image,
+                                               size_t* bytesFound = nullptr);
 
 // Replaces the file at `path` with the image. The bytes go to a temporary file in the same
 // folder, are flushed to disk and renamed over the target, so a crash leaves either the old

@@ -11,13 +11,9 @@ std::u16string MacroNameOf(const TMACROKEYINFO& AMacroKeyInfo) {
     return ReadFixedText(AMacroKeyInfo.szMacroName);
 }
 
-namespace {
-
-std::u16string_view CutMacroName(std::u16string_view name) {
-    return name.substr(0, std::min<size_t>(name.size(), MacroNameLength));
+std::u16string StoredMacroName(std::u16string_view name) {
+    return WellFormedText(name, MacroNameLength);
 }
-
-} // namespace
 
 void TuiMacroClass::SetMacroListIndex(int32_t Value) {
     if (!IsValidIndex(Value)) {
@@ -30,7 +26,7 @@ void TuiMacroClass::SetMacroListIndex(int32_t Value) {
 bool TuiMacroClass::CreateNewMacro(std::u16string_view AMacroName) {
     // The name is cut before the comparison, so a long name cannot create a second macro
     // under the same stored name.
-    const std::u16string_view name = CutMacroName(AMacroName);
+    const std::u16string name = StoredMacroName(AMacroName);
     if (MacroExists(name) || IsFull()) {
         return false;
     }
@@ -93,7 +89,7 @@ bool TuiMacroClass::RenameMacro(std::u16string_view AOldName, std::u16string_vie
     if (index < 0) {
         return false;
     }
-    const std::u16string_view name = CutMacroName(ANewName);
+    const std::u16string name = StoredMacroName(ANewName);
     const int32_t holder = IndexOfMacroName(name);
     if (holder >= 0 && holder != index) {
         return false;

@@ -29,7 +29,8 @@ public:
     std::vector<TMACROKEYINFO>& MacroKeyInfoList() { return FMacroKeyInfoList; }
     const std::vector<TMACROKEYINFO>& MacroKeyInfoList() const { return FMacroKeyInfoList; }
 
-    // Appends an empty macro named `AMacroName` (cut to 50 characters) and makes it current.
+    // Appends an empty macro named `AMacroName` (as StoredMacroName keeps it) and makes it
+    // current.
     // False when a macro of that exact name exists or the list is full.
     bool CreateNewMacro(std::u16string_view AMacroName);
     // Exact, case-sensitive comparison with the stored names.
@@ -37,7 +38,7 @@ public:
     int32_t IndexOfMacroName(std::u16string_view AMacroName) const;
     void DeleteMacro(std::u16string_view AMacroName);
     void DeleteMacro(int32_t AIndex);
-    // Gives the macro `AOldName` the name `ANewName` (cut to 50 characters). False when no
+    // Gives the macro `AOldName` the name `ANewName` (as StoredMacroName keeps it). False when no
     // macro has the old name or another macro already has the new one.
     bool RenameMacro(std::u16string_view AOldName, std::u16string_view ANewName);
 
@@ -65,5 +66,10 @@ private:
 
 // The name of a macro record, read up to 50 characters.
 std::u16string MacroNameOf(const TMACROKEYINFO& AMacroKeyInfo);
+
+// A name as a macro record stores it: cut to 50 characters without halving a character, and
+// with control characters replaced (WellFormedText), so that no stored name makes the database
+// look damaged.
+std::u16string StoredMacroName(std::u16string_view name);
 
 } // namespace zrv

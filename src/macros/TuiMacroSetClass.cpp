@@ -2,11 +2,15 @@
 
 #include "common/DebugLog.h"
 #include "common/TextFields.h"
+#include "common/UserNotice.h"
+#include "macros/MacroDatabaseCheck.h"
 #include "macros/MacroDatabaseError.h"
 #include "macros/MacroDatabaseFile.h"
+#include "profiles/SetAside.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace zrv {
 
@@ -22,8 +26,8 @@ bool SameSetName(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-std::u16string_view CutSetName(std::u16string_view name) {
-    return name.substr(0, std::min<size_t>(name.size(), MacroSetNameLength));
+std::u16string StoredSetName(std::u16string_view name) {
+    return WellFormedText(name, MacroSetNameLength);
 }
 
 std::unique_ptr<TuiMacroSetDb> ZeroImage() {
@@ -38,14 +42,20 @@ TuiMacroSetClass::TuiMacroSetClass() : FMacroSetDB(ZeroImage()) {}
 
 void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
     FBaseMacrosetDBFile = ABaseMacrosetDBFile;
+    FSetAsidePath.clear();
     // Work on a copy so that a failing read or create leaves the loaded sets as they were.
     auto image = std::make_unique<TuiMacroSetDb>(*FMacroSetDB);
-    switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, *image)) {
+    size_t found = 0;
+    switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, *image, &found)) {
     case MacroDatabaseReadResult::Loaded:
+        if (const auto reason = ForeignMacroDatabaseReason(*image)) {
+            image = ReplaceDamagedFile(ABaseMacrosetDBFile, *reason);
+        }
         break;
-    case MacroDatabaseReadResult::TooShort: // the previous image stays
-        DebugLog("macro database %s is too short; its content is ignored",
-                 ABaseMacrosetDBFile.c_str());
+    case MacroDatabaseReadResult::TooShort:
+        image = ReplaceDamagedFile(ABaseMacrosetDBFile, "it holds " + std::to_string(found) +
+                                                            " bytes; a macro database has " +
+                                                            std::to_string(sizeof(TuiMacroSetDb)));
         break;
     case MacroDatabaseReadResult::Missing:
         image = ZeroImage();
@@ -53,6 +63,32 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
         break;
     }
     FMacroSetDB = std::move(image);
+    RebuildMacroSetList();
+}
+
+// The file may be the only copy of the user's macros, damaged but partly readable by someone
+// with time and a hex editor: it is kept, never written over.
+std::unique_ptr<TuiMacroSetDb> TuiMacroSetClass::ReplaceDamagedFile(const std::string& APath,
+                                                                    const std::string& AReason) {
+    std::error_code error;
+    const std::filesystem::path aside = MoveAsideUnique(APath, error);
+    if (aside.empty()) {
+        throw MacroDatabaseError(APath, "it is damaged (" + AReason +
+                                            ") and cannot be moved aside: " + error.message());
+    }
+    FSetAsidePath = aside.string();
+    TellUserOnce("macro database", "the macro database " + APath + " is damaged (" + AReason +
+                                       "); it was kept as " + FSetAsidePath +
+                                       " and a new one was started");
+    auto image = ZeroImage();
+    WriteMacroDatabaseImage(APath, *image);
+    return image;
+}
+
+void TuiMacroSetClass::LoadMacroSetImage(const TuiMacroSetDb& AImage) {
+    if (&AImage != FMacroSetDB.get()) {
+        *FMacroSetDB = AImage;
+    }
     RebuildMacroSetList();
 }
 
@@ -87,7 +123,7 @@ int32_t TuiMacroSetClass::IndexOfMacroSet(std::u16string_view AMacroSetName) con
 }
 
 bool TuiMacroSetClass::CreateNewMacroSet(std::u16string_view AMacroSetName) {
-    const std::u16string_view name = CutSetName(AMacroSetName);
+    const std::u16string name = StoredSetName(AMacroSetName);
     if (MacroSetExist(name)) {
         SwitchToMacroSet(name);
         return false;
@@ -180,14 +216,21 @@ bool TuiMacroSetClass::WriteMacroSetDBFile(const std::string& APath) {
 
 void TuiMacroSetClass::OpenDefaultMacroSet(const std::string& ABaseMacrosetDBFile) {
     LoadMacrosetDB(ABaseMacrosetDBFile);
-    if (!MacroSetExist(DefaultMacroSetName)) {
+    if (PrepareDefaultMacroSet()) {
+        SaveMacroSetDB();
+    }
+}
+
+bool TuiMacroSetClass::PrepareDefaultMacroSet() {
+    const bool create = !MacroSetExist(DefaultMacroSetName);
+    if (create) {
         CreateNewMacroSet(DefaultMacroSetName);
         SwitchToMacroSet(DefaultMacroSetName);
         CreateNewMacro(u"Macro1");
         CreateNewMacro(u"Macro2");
-        SaveMacroSetDB();
     }
     SwitchToMacroSet(DefaultMacroSetName);
+    return create;
 }
 
 } // namespace zrv

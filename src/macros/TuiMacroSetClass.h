@@ -34,10 +34,17 @@ public:
     const std::string& MacrosetDBFile() const { return FBaseMacrosetDBFile; }
     const TuiMacroSetDb& MacroSetDB() const { return *FMacroSetDB; }
 
-    // Loads the database file; a missing file is created as an empty database at once, a
-    // file too short to hold the image is ignored. Throws MacroDatabaseError when the file
-    // cannot be read or created; the sets in memory are then unchanged.
+    // Loads the database file; a missing file is created as an empty database at once. A file
+    // that cannot be a database of this program (too short, or ForeignMacroDatabaseReason) is
+    // never written over: it is moved aside under a name of its own (MoveAsideUnique), the user
+    // is told once, and a fresh empty database takes its place; SetAsidePath() then names the
+    // kept file. Throws MacroDatabaseError when the file cannot be read, kept aside or created;
+    // the sets in memory are then unchanged.
     void LoadMacrosetDB(const std::string& ABaseMacrosetDBFile);
+    // Takes the sets of an image that is already in memory; no file is read or written.
+    void LoadMacroSetImage(const TuiMacroSetDb& AImage);
+    // Where the last LoadMacrosetDB kept a damaged file; empty when it kept none.
+    const std::string& SetAsidePath() const { return FSetAsidePath; }
 
     // Set names are compared case-insensitively (ASCII letters).
     bool MacroSetExist(std::u16string_view AMacroSetName) const;
@@ -63,11 +70,17 @@ public:
     // The start-up sequence of the configuration program: load, create "DefaultMacroSet"
     // with Macro1 and Macro2 when it is missing, and switch to it.
     void OpenDefaultMacroSet(const std::string& ABaseMacrosetDBFile);
+    // Its second half on the sets in memory: creates the set when it is missing and makes it
+    // current. True when it was created, so that the caller saves.
+    bool PrepareDefaultMacroSet();
 
 private:
     void RebuildMacroSetList();
+    std::unique_ptr<TuiMacroSetDb> ReplaceDamagedFile(const std::string& APath,
+                                                      const std::string& AReason);
 
     std::string FBaseMacrosetDBFile;
+    std::string FSetAsidePath;
     std::unique_ptr<TuiMacroSetDb> FMacroSetDB;
     std::vector<TuiMacroListOfMacroSet> FMacroSetList;
     int32_t FCurrentMacroSetIndex = 0;

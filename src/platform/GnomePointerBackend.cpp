@@ -2,7 +2,9 @@
 
 #include "platform/PointerMapping.h"
 
+#define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
 
 #include <functional>
 
@@ -20,7 +22,8 @@ GSettingsSchema* LookupMouseSchema() {
 
 // Runs `set` on the mouse settings when the schema has `key`, and waits until the value
 // has reached the store.
-PointerSettingResult WithMouseKey(const char* key, const std::function<gboolean(GSettings*)>& set) {
+PointerSettingResult WithMouseKey(GSettingsBackend* backend, const char* key,
+                                  const std::function<gboolean(GSettings*)>& set) {
     GSettingsSchema* schema = LookupMouseSchema();
     if (!schema) {
         return PointerSettingResult::Unsupported;
@@ -29,7 +32,7 @@ PointerSettingResult WithMouseKey(const char* key, const std::function<gboolean(
         g_settings_schema_unref(schema);
         return PointerSettingResult::Unsupported;
     }
-    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    GSettings* settings = g_settings_new_full(schema, backend, nullptr);
     const gboolean written = set(settings);
     g_settings_sync();
     g_object_unref(settings);
@@ -38,6 +41,15 @@ PointerSettingResult WithMouseKey(const char* key, const std::function<gboolean(
 }
 
 } // namespace
+
+GnomePointerBackend::GnomePointerBackend(GSettingsBackend* backend)
+    : backend_(backend ? static_cast<GSettingsBackend*>(g_object_ref(backend)) : nullptr) {}
+
+GnomePointerBackend::~GnomePointerBackend() {
+    if (backend_) {
+        g_object_unref(backend_);
+    }
+}
 
 bool GnomePointerBackend::Available() {
     GSettingsSchema* schema = LookupMouseSchema();
@@ -50,14 +62,14 @@ bool GnomePointerBackend::Available() {
 
 PointerSettingResult GnomePointerBackend::SetAcceleration(int level) {
     const char* profile = IsFlatProfileLevel(level) ? "flat" : "adaptive";
-    return WithMouseKey("accel-profile", [profile](GSettings* settings) {
+    return WithMouseKey(backend_, "accel-profile", [profile](GSettings* settings) {
         return g_settings_set_string(settings, "accel-profile", profile);
     });
 }
 
 PointerSettingResult GnomePointerBackend::SetSpeed(int speed) {
     const double value = LibinputSpeedOf(speed);
-    return WithMouseKey("speed", [value](GSettings* settings) {
+    return WithMouseKey(backend_, "speed", [value](GSettings* settings) {
         return g_settings_set_double(settings, "speed", value);
     });
 }
@@ -67,7 +79,7 @@ PointerSettingResult GnomePointerBackend::SetWheelLines(int) {
 }
 
 PointerSettingResult GnomePointerBackend::SetDoubleClickTime(int milliseconds) {
-    return WithMouseKey("double-click", [milliseconds](GSettings* settings) {
+    return WithMouseKey(backend_, "double-click", [milliseconds](GSettings* settings) {
         return g_settings_set_int(settings, "double-click", milliseconds);
     });
 }

@@ -6,10 +6,20 @@
 
 #include "platform/PointerBackend.h"
 
+typedef struct _GSettingsBackend GSettingsBackend;
+
 namespace zrv {
 
 class GnomePointerBackend : public PointerBackend {
 public:
+    // `backend` null: the session's GSettings backend. Otherwise the values go to that backend
+    // (for example a keyfile backend on a file of our choosing), which this object keeps a
+    // reference to.
+    explicit GnomePointerBackend(GSettingsBackend* backend = nullptr);
+    ~GnomePointerBackend() override;
+    GnomePointerBackend(const GnomePointerBackend&) = delete;
+    GnomePointerBackend& operator=(const GnomePointerBackend&) = delete;
+
     // Whether the mouse schema is installed.
     static bool Available();
 
@@ -18,6 +28,9 @@ public:
     PointerSettingResult SetSpeed(int speed) override;
     PointerSettingResult SetWheelLines(int lines) override;
     PointerSettingResult SetDoubleClickTime(int milliseconds) override;
+
+private:
+    GSettingsBackend* backend_ = nullptr;
 };
 
 } // namespace zrv

@@ -1,23 +1,39 @@
 #include "platform/KdeConfigFile.h"
 
-#include <cstdio>
+#include "common/DebugLog.h"
+#include "common/OutsideFile.h"
+
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace zrv {
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+// Lines as std::getline splits them: on '\n', a last line without a break included.
+std::vector<std::string> SplitLines(std::string_view content) {
     std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(content.substr(start));
+            break;
+        }
+        lines.emplace_back(content.substr(start, end - start));
+        start = end + 1;
     }
     return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
 }
 
 bool IsGroupHeader(const std::string& line) {
@@ -62,15 +78,13 @@ void PlaceValue(std::vector<std::string>& lines, const std::string& group, const
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), entry);
 }
 
-bool WriteAtomically(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     const std::filesystem::path temporary = file.string() + ".zrv-new";
     {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& line : lines) {
-            out << line << '\n';
-        }
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
         out.flush();
         if (!out) {
             std::filesystem::remove(temporary, error);
@@ -87,11 +101,27 @@ bool WriteAtomically(const std::filesystem::path& file, const std::vector<std::s
 
 } // namespace
 
+std::string KdeConfigWithValue(std::string_view content, const std::string& group,
+                               const std::string& key, const std::string& value) {
+    std::vector<std::string> lines = SplitLines(content);
+    PlaceValue(lines, group, key, value);
+    return JoinLines(lines);
+}
+
+// The file is read the way every outside file is: a pipe or a device in its place is not
+// read (it would block or never end), and neither is a file of absurd size.
 bool SetKdeConfigValue(const std::filesystem::path& file, const std::string& group,
                        const std::string& key, const std::string& value) {
-    std::vector<std::string> lines = ReadLines(file);
-    PlaceValue(lines, group, key, value);
-    return WriteAtomically(file, lines);
+    const OutsideFileContent current = ReadOutsideFile(file, MaxKdeConfigFileSize);
+    if (current.Status != OutsideFileStatus::Read &&
+        current.Status != OutsideFileStatus::NotFound) {
+        DebugLog("pointer: %s is left alone: it cannot be read as a configuration file",
+                 file.c_str());
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(current.Bytes.data()),
+                                current.Bytes.size());
+    return WriteAtomically(file, KdeConfigWithValue(text, group, key, value));
 }
 
 std::filesystem::path KdeConfigFolder() {

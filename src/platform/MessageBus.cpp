@@ -5,7 +5,9 @@
 #include "platform/RuntimeDir.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -18,7 +20,8 @@
 namespace zrv {
 namespace {
 
-// Enough for both programs and a few tools; anything beyond is refused, not queued.
+// Enough for both programs and a few tools. Beyond it, the connection quiet the longest gives
+// way; when all are in the middle of a frame, the newcomer is refused, not queued.
 constexpr size_t MaxIncomingConnections = 16;
 
 struct Address {
@@ -77,11 +80,16 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline) {
 } // namespace
 
 struct MessageBus::Connection {
+    using Clock = std::chrono::steady_clock;
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
     std::array<uint8_t, FrameSize> buffer{};
     size_t filled = 0;
     bool handling = false; // its message is being handled; not read again until done
+    // Set while a frame is awaited (from connecting, or from a frame's first byte): the frame
+    // must be complete by then.
+    std::optional<Clock::time_point> frameDeadline;
+    Clock::time_point lastFrame = Clock::now();
 };
 
 MessageBus::MessageBus(std::string ownClass, std::filesystem::path runtimeFolder, QObject* parent)
@@ -142,6 +150,11 @@ bool MessageBus::listen() {
     listenFd_ = fd;
     listenNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
+    // One timer for all deadlines, armed only while a frame is awaited: no wake-ups while the
+    // programs are quiet.
+    deadlineTimer_ = new QTimer(this);
+    deadlineTimer_->setSingleShot(true);
+    connect(deadlineTimer_, &QTimer::timeout, this, [this] { dropLateConnections(); });
     return true;
 }
 
@@ -251,6 +264,7 @@ std::optional<int64_t> MessageBus::awaitReplyOn(int fd) {
     std::array<uint8_t, FrameSize> buffer{};
     size_t filled = 0;
     for (;;) {
+        dropLateConnections();
         const int waitMs = RemainingMs(deadline);
         if (waitMs == 0) {
             DebugLog("message bus: no answer within %lld ms",
@@ -263,7 +277,11 @@ std::optional<int64_t> MessageBus::awaitReplyOn(int fd) {
         for (const auto& [incomingFd, connection] : connections_)
             if (!connection->handling)
                 entries.push_back({incomingFd, POLLIN, 0});
-        if (poll(entries.data(), entries.size(), waitMs) < 0) {
+        // Connections that stall inside a frame are closed while we wait, too.
+        int pollMs = waitMs;
+        if (const auto next = nextDeadline())
+            pollMs = std::min(pollMs, std::max(RemainingMs(*next), 1));
+        if (poll(entries.data(), entries.size(), pollMs) < 0) {
             if (errno == EINTR)
                 continue;
             return std::nullopt;
@@ -311,17 +329,19 @@ void MessageBus::acceptPending() {
             close(fd);
             continue;
         }
-        if (connections_.size() >= MaxIncomingConnections) {
+        if (connections_.size() >= MaxIncomingConnections && !dropQuietestConnection()) {
             DebugLog("message bus: too many connections, one refused");
             close(fd);
             continue;
         }
         auto connection = std::make_unique<Connection>();
         connection->fd = fd;
+        connection->frameDeadline = Connection::Clock::now() + FrameDeliveryTime;
         connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         connect(connection->notifier.get(), &QSocketNotifier::activated, this,
                 [this, fd] { readFrom(fd); });
         connections_[fd] = std::move(connection);
+        armDeadlineTimer();
     }
 }
 
@@ -340,6 +360,10 @@ void MessageBus::readFrom(int fd) {
         dropConnection(fd);
         return;
     }
+    if (connection.filled == 0 && !connection.frameDeadline) {
+        connection.frameDeadline = Connection::Clock::now() + FrameDeliveryTime;
+        armDeadlineTimer();
+    }
     connection.filled += static_cast<size_t>(got);
     MessageFrame frame;
     std::string reason;
@@ -357,6 +381,8 @@ void MessageBus::readFrom(int fd) {
             return;
         }
         connection.filled = 0;
+        connection.frameDeadline.reset();
+        connection.lastFrame = Connection::Clock::now();
         handleFrame(fd, frame);
         return;
     }
@@ -382,6 +408,54 @@ void MessageBus::dropConnection(int fd) {
     it->second->notifier.reset();
     close(fd);
     connections_.erase(it);
+}
+
+bool MessageBus::dropQuietestConnection() {
+    const Connection* quietest = nullptr;
+    for (const auto& [fd, connection] : connections_) {
+        if (connection->handling || connection->frameDeadline)
+            continue;
+        if (!quietest || connection->lastFrame < quietest->lastFrame)
+            quietest = connection.get();
+    }
+    if (!quietest)
+        return false;
+    DebugLog("message bus: too many connections, the one quiet the longest is closed");
+    dropConnection(quietest->fd);
+    return true;
+}
+
+void MessageBus::dropLateConnections() {
+    const auto now = Connection::Clock::now();
+    std::vector<int> late;
+    for (const auto& [fd, connection] : connections_)
+        if (connection->frameDeadline && *connection->frameDeadline <= now)
+            late.push_back(fd);
+    for (const int fd : late) {
+        DebugLog("message bus: no whole frame within %lld ms, connection closed",
+                 static_cast<long long>(FrameDeliveryTime.count()));
+        dropConnection(fd);
+    }
+    armDeadlineTimer();
+}
+
+std::optional<std::chrono::steady_clock::time_point> MessageBus::nextDeadline() const {
+    std::optional<Connection::Clock::time_point> next;
+    for (const auto& [fd, connection] : connections_)
+        if (connection->frameDeadline && (!next || *connection->frameDeadline < *next))
+            next = connection->frameDeadline;
+    return next;
+}
+
+void MessageBus::armDeadlineTimer() {
+    if (!deadlineTimer_)
+        return;
+    const auto next = nextDeadline();
+    if (!next) {
+        deadlineTimer_->stop();
+        return;
+    }
+    deadlineTimer_->start(std::max(RemainingMs(*next), 1));
 }
 
 } // namespace zrv

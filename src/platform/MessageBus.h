@@ -17,6 +17,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 struct pollfd;
 
 namespace zrv {
@@ -31,6 +32,10 @@ public:
     using Handler = std::function<int64_t(uint32_t message, int64_t wParam, int64_t lParam)>;
 
     static constexpr std::chrono::milliseconds DefaultSendTimeout{5000};
+    // An accepted connection must deliver each frame, and its first one, within this time of
+    // connecting or of the frame's first byte; otherwise it is closed. Connections that stay
+    // quiet between whole frames (a program's lasting connection) are kept.
+    static constexpr std::chrono::milliseconds FrameDeliveryTime{1000};
 
     // `runtimeFolder` empty: the private runtime folder of the user.
     explicit MessageBus(std::string ownClass, std::filesystem::path runtimeFolder = {},
@@ -72,6 +77,13 @@ private:
     void readFrom(int fd);
     void handleFrame(int fd, const MessageFrame& frame);
     void dropConnection(int fd);
+    // Makes room for one more connection by closing the one quiet the longest between whole
+    // frames; false when every connection is busy with a frame.
+    bool dropQuietestConnection();
+    void dropLateConnections();
+    // The earliest frame deadline of the accepted connections, if any.
+    std::optional<std::chrono::steady_clock::time_point> nextDeadline() const;
+    void armDeadlineTimer();
 
     std::string ownClass_;
     std::filesystem::path folder_;
@@ -79,6 +91,7 @@ private:
     std::chrono::milliseconds sendTimeout_ = DefaultSendTimeout;
     int listenFd_ = -1;
     QSocketNotifier* listenNotifier_ = nullptr;
+    QTimer* deadlineTimer_ = nullptr;
     std::map<int, std::unique_ptr<Connection>> connections_; // accepted, by descriptor
     // One lasting connection per receiver, so that messages arrive in the order they were
     // posted or sent.

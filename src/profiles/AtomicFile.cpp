@@ -104,7 +104,9 @@ void WriteFileAtomically(const std::filesystem::path& target, std::span<const ui
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe swapped in after the caller looked must not wait for a writer (it
+    // then reads as empty). Reads of a regular file ignore the flag.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         ThrowFileError("cannot open file", file, errno);
     }

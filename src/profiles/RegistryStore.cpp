@@ -1,14 +1,13 @@
 #include "profiles/RegistryStore.h"
 
 #include "common/DebugLog.h"
+#include "common/UserNotice.h"
+#include "profiles/SetAside.h"
 #include "profiles/UserFolders.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -74,22 +73,9 @@ bool IsBrokenDatabaseError(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
 }
 
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-std::atomic<bool> brokenDatabaseReported{false};
-
-void TellUserOnce(const std::string& message) {
-    DebugLog("registry: %s", message.c_str());
-    if (!brokenDatabaseReported.exchange(true)) {
-        std::fprintf(stderr, "zrv: %s\n", message.c_str());
-    }
+// The settings database's problems are one topic: the user hears the first of them.
+void TellUser(const std::string& message) {
+    TellUserOnce("settings database", message);
 }
 
 } // namespace
@@ -123,8 +109,8 @@ RegistryStore::RegistryStore(std::filesystem::path databaseFile)
             return;
         }
     }
-    TellUserOnce("cannot open the settings database " + databaseFile_.string() +
-                 "; settings are not saved");
+    TellUser("cannot open the settings database " + databaseFile_.string() +
+             "; settings are not saved");
 }
 
 RegistryStore::~RegistryStore() {
@@ -207,20 +193,20 @@ bool RegistryStore::Execute(const char* sql) {
 }
 
 void RegistryStore::MoveBrokenDatabaseAside() {
-    const std::string aside = databaseFile_.string() + ".broken-" + TimeStamp();
     std::error_code error;
-    std::filesystem::rename(databaseFile_, aside, error);
-    if (error) {
+    const std::filesystem::path aside = MoveAsideUnique(databaseFile_, error);
+    if (aside.empty()) {
         DebugLog("registry: cannot move %s aside: %s", databaseFile_.c_str(),
                  error.message().c_str());
         return;
     }
+    // The journal files belong to the kept database; a fresh one must not replay them.
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
-        std::filesystem::rename(databaseFile_.string() + suffix, aside + suffix, ignored);
+        RenameWithoutReplacing(databaseFile_.string() + suffix, aside.string() + suffix, ignored);
     }
-    TellUserOnce("the settings database " + databaseFile_.string() +
-                 " could not be read; it was kept as " + aside + " and a new one was started");
+    TellUser("the settings database " + databaseFile_.string() +
+             " could not be read; it was kept as " + aside.string() + " and a new one was started");
 }
 
 bool RegistryStore::InsertKey(uint32_t root, const std::string& keyPath) {

@@ -39,8 +39,8 @@ public:
 class RegistryStore {
 public:
     // Opens (creating when needed) the database file. A file that cannot be opened or is not
-    // a database is renamed aside with a time stamp and a fresh one is used; the user is
-    // told once per process on stderr.
+    // a database is renamed aside under a name of its own (MoveAsideUnique) and a fresh one is
+    // used; the user is told once per process on stderr.
     explicit RegistryStore(std::filesystem::path databaseFile);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;

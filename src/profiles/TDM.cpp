@@ -3,6 +3,7 @@
 #include "common/DebugLog.h"
 #include "common/SystemLanguage.h"
 #include "common/TextFields.h"
+#include "common/UserNotice.h"
 #include "profiles/FactoryDefaults.h"
 #include "profiles/UserFolders.h"
 
@@ -158,8 +159,10 @@ void TDM::LoadProfile(int index) {
     }
 }
 
-// A profile kept in a file. A file that exists but cannot be read is left alone (the
-// defaults are used in memory only), so a passing read error never costs the user a file.
+// A profile kept in a file. A missing file is created with the defaults. A file that exists
+// but cannot be read is left alone (the defaults are used in memory only), so a passing read
+// error never costs the user a file. When the profile shown is not the one on disk, the user
+// is told: edits to it would be lost without a word.
 void TDM::LoadProfileFromFile(int index, const TProfileSettingItem& item) {
     TuiProfile& profile = *FProfileGroup[index];
     std::string folder = ItemText(item.FilePath, std::size(item.FilePath));
@@ -167,19 +170,46 @@ void TDM::LoadProfileFromFile(int index, const TProfileSettingItem& item) {
         folder += '/';
     }
     const std::string path = folder + ItemText(item.FileName, std::size(item.FileName));
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        profile.RestoreToDefault();
+        SaveRestoredProfile(index, path, [&] { return profile.SaveStreamToFile(path); });
+        return;
+    }
     try {
-        std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored)) {
-            profile.RestoreToDefault();
-            profile.SaveStreamToFile(path);
-        } else if (!profile.LoadStreamFromFile(path)) {
-            profile.RestoreToDefault();
-            profile.SaveStreamToFile();
+        if (profile.LoadStreamFromFile(path)) {
+            return;
         }
     } catch (const std::filesystem::filesystem_error& error) {
-        DebugLog("profiles: profile %d file: %s", index + 1, error.what());
         profile.RestoreToDefault();
+        ReportStoreProblem("profile " + std::to_string(index + 1) + ": its file " + path +
+                           " cannot be read (" + error.code().message() +
+                           "); the factory settings are used until it can");
+        return;
     }
+    // Something other than a regular file stands at the path (a folder, a pipe).
+    profile.RestoreToDefault();
+    SaveRestoredProfile(index, profile.FilePath() + profile.FileName(),
+                        [&] { return profile.SaveStreamToFile(); });
+}
+
+void TDM::SaveRestoredProfile(int index, const std::string& path,
+                              const std::function<bool()>& save) {
+    std::string reason = "its folder cannot be created";
+    try {
+        if (save()) {
+            return;
+        }
+    } catch (const std::filesystem::filesystem_error& error) {
+        reason = error.code().message();
+    }
+    ReportStoreProblem("profile " + std::to_string(index + 1) + " could not be saved to " + path +
+                       " (" + reason + "); it is kept in memory only");
+}
+
+void TDM::ReportStoreProblem(const std::string& message) {
+    FStoreProblems.push_back(message);
+    TellUserOnce("profile files", message);
 }
 
 bool TDM::IsProfileIndexInRange(int AProfileIndex) {

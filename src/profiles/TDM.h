@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,10 @@ public:
     // Each macro index that a macro button of any profile uses, once, in order of first use.
     std::vector<int> GetAllProfilesMacroIndexList();
 
+    // The store's problems met since this object was created (a profile file that cannot be
+    // read or saved), in the words told to the user.
+    const std::vector<std::string>& StoreProblems() const { return FStoreProblems; }
+
     // The stream of the current profile.
     TuiProfile& CurrentProfileStream() { return *FProfileGroup[CurrentSlot()]; }
     RegistryStore& Registry() { return *registry_; }
@@ -135,8 +140,12 @@ private:
     int CurrentSlot() const;
     void SizeStream(TuiProfile& profile, size_t size);
     void PrepareRegistryStream(TuiProfile& profile, const char* valueName, size_t size);
+    // Runs `save` for restored defaults; a failure (false or a file system error) is reported.
+    void SaveRestoredProfile(int index, const std::string& path, const std::function<bool()>& save);
+    void ReportStoreProblem(const std::string& message);
 
     std::shared_ptr<RegistryStore> registry_;
+    std::vector<std::string> FStoreProblems;
 };
 
 } // namespace zrv

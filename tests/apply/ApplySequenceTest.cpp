@@ -4,14 +4,19 @@
 
 #include "common/Messages.h"
 #include "common/ProfileUID.h"
+#include "device/DeviceFailure.h"
 #include "device/DeviceMemoryMap.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <thread>
 
 namespace zrv::testing {
 namespace {
@@ -71,6 +76,19 @@ void AssignMacro(TMouseProfileInfo& profile, int button, uint16_t macroIndex) {
 }
 
 const TPointerSettingsBlock SomePointer{14, 5, 2};
+
+// Waits until `done` holds; false when it still does not after ten seconds (a guard against
+// hanging, not a measurement).
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 using ApplyWrites = ApplyTest;
 
@@ -204,7 +222,14 @@ TEST_F(ApplyWrites, AProfileWhoseWriteFailedIsWrittenAgain) {
     };
     const ApplyResult failed = apply_->ApplySettings(SomePointer, false);
     duringPauses_ = nullptr;
-    ASSERT_EQ(failed.status, ApplyStatus::Written);
+    // The rest was sent, but the result says the mouse did not take everything, and what.
+    ASSERT_EQ(failed.status, ApplyStatus::NotAllWritten);
+    EXPECT_EQ(failed.message, MouseDidNotTakeAllSettingsText);
+    const std::vector<ApplyStep> failedSteps = failed.failedSteps();
+    ASSERT_EQ(failedSteps.size(), 1u);
+    EXPECT_EQ(failedSteps[0].what, "buttons of profile 2");
+    EXPECT_EQ(failedSteps[0].result, 5u);
+    EXPECT_EQ(failed.steps.back().what, "notify 0");
     ASSERT_EQ(failed.profilesWritten, std::vector<int>{2});
     EXPECT_FALSE(dm_->IsProfileChanged(2));
 
@@ -216,14 +241,81 @@ TEST_F(ApplyWrites, AProfileWhoseWriteFailedIsWrittenAgain) {
     EXPECT_EQ(ProfileTablesInMouse(2), ProfileTablesOfStore(*dm_, 2));
 }
 
-TEST_F(ApplyWrites, FailedReadBackSetsLevelZero) {
+TEST_F(ApplyWrites, FailedReadBackKeepsTheStoredLevel) {
     dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = 3;
     ASSERT_EQ(WriteDeviceByte(*hid_, 67, 9), HidSuccess); // no such profile
     const ApplyResult result = apply_->ApplySettings(SomePointer, false);
-    ASSERT_EQ(result.status, ApplyStatus::Written);
+    ASSERT_EQ(result.status, ApplyStatus::NotAllWritten);
     EXPECT_NE(result.dpiReadResult, HidSuccess);
-    EXPECT_EQ(dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 0);
-    EXPECT_EQ(ReloadedStore()->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 0);
+    EXPECT_EQ(result.dpiIndexReadBack, 0);
+    EXPECT_EQ(dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    EXPECT_EQ(ReloadedStore()->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+}
+
+// The mouse goes away, or stops answering, right before profile 2 is written: the sequence
+// ends at the first command that finds it so, says what happened, and the store and the
+// monitor are as after a whole Apply.
+TEST_F(ApplyWrites, AMouseThatIsGoneOrSilentEndsTheSequenceAtOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::string> fault;
+        ApplyStatus status;
+        const char* message;
+        uint32_t lastResult;
+    } cases[] = {
+        {"unplugged",
+         {"unplug"},
+         ApplyStatus::MouseDisconnected,
+         MouseDisconnectedText,
+         HidErrorNoMatchingDevice},
+        {"too slow",
+         {"delay", "1500"},
+         ApplyStatus::MouseNotAnswering,
+         MouseStoppedAnsweringText,
+         static_cast<uint32_t>(ETIMEDOUT)},
+    };
+    const std::string lateWrite = Write(2 * 256 + 144, 77);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines logBefore = Log();
+        const auto writesBefore = std::count(logBefore.begin(), logBefore.end(), lateWrite);
+        EditProfile(2, [](TMouseProfileInfo& profile) { profile.ConfigInfo.PointerSpeed = 3; });
+        messages_.clear();
+        bool injected = false;
+        duringPauses_ = [&] {
+            if (!injected) {
+                injected = true;
+                ASSERT_EQ(Control(c.fault).exitStatus, 0);
+            }
+        };
+        const ApplyResult result = apply_->ApplySettings(SomePointer, false);
+        duringPauses_ = nullptr;
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.message, c.message);
+        ASSERT_FALSE(result.steps.empty());
+        EXPECT_EQ(result.steps.back().what, "buttons of profile 2");
+        EXPECT_EQ(result.steps.back().result, c.lastResult);
+        EXPECT_TRUE(result.deviceFailed());
+        EXPECT_EQ(messages_, (std::vector<MonitorMessage>{{MSG_MON_RELOAD_PROFILES, 1, 0}}));
+        EXPECT_EQ(ReloadedStore()->uiProfileGame3.Stream(), dm_->uiProfileGame3.Stream());
+
+        // Back to a mouse that answers: the program starts again, with no profile marked, and
+        // the next Apply writes profile 2 whole, since part of it may be in the mouse. A slow
+        // mouse still carries out the write it answered too late; that comes first.
+        ASSERT_EQ(Control({"delay", "0"}).exitStatus, 0);
+        if (c.status == ApplyStatus::MouseNotAnswering) {
+            ASSERT_TRUE(WaitUntil([&] {
+                const Lines log = Log();
+                return std::count(log.begin(), log.end(), lateWrite) > writesBefore;
+            }));
+        }
+        ASSERT_EQ(Control({"plug"}).exitStatus, 0);
+        StartProgram();
+        const ApplyResult again = apply_->ApplySettings(SomePointer, false);
+        ASSERT_EQ(again.status, ApplyStatus::Written) << again.message;
+        EXPECT_EQ(again.profilesWritten, std::vector<int>{2});
+        EXPECT_EQ(ProfileTablesInMouse(2), ProfileTablesOfStore(*dm_, 2));
+    }
 }
 
 TEST_F(ApplyWrites, OnlyMacrosInUseAreWritten) {

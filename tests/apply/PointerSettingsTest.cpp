@@ -19,6 +19,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +225,32 @@ TEST(KdeConfigFileTest, OneKeyChangesAndEverythingElseStays) {
         ASSERT_TRUE(SetKdeConfigValue(file, "Mouse", "X", "1"));
         EXPECT_EQ(ReadFile(file), c.after) << c.before;
     }
+    fs::remove_all(folder);
+}
+
+TEST(KdeConfigFileTest, WhatIsNoConfigurationFileIsLeftAlone) {
+    const fs::path folder = MakeTemporaryFolder("zrv-kde");
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(folder / "folder");
+    std::ofstream(folder / "huge") << std::string(MaxKdeConfigFileSize + 1, '#');
+    for (const fs::path& file : {pipe, folder / "folder", folder / "huge"}) {
+        SCOPED_TRACE(file);
+        const auto typeBefore = fs::symlink_status(file).type();
+        // In a child with an alarm: a pipe must not block the pointer worker, and a test of
+        // that must not block the suite.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            _exit(SetKdeConfigValue(file, "Mouse", "X", "1") ? 1 : 0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(fs::symlink_status(file).type(), typeBefore);
+    }
+    EXPECT_EQ(fs::file_size(folder / "huge"), MaxKdeConfigFileSize + 1);
     fs::remove_all(folder);
 }
 

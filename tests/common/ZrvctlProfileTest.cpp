@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -150,6 +152,21 @@ TEST_F(ZrvctlProfileTest, DecodeRefusesWrongSizeAndVersion) {
     result = RunZrvctl({"profile", "decode", (FFolder / "absent.pfd").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(RunZrvctl({"profile", "decode"}).status, 1);
+}
+
+TEST_F(ZrvctlProfileTest, DecodeRefusesWhatIsNoRegularFileAtOnce) {
+    const fs::path pipe = FFolder / "pipe.pfd";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(FFolder / "folder.pfd");
+    for (const fs::path& path : {pipe, FFolder / "folder.pfd", fs::path("/dev/zero")}) {
+        // Under a time limit: a decode that hangs ends with status 124 and fails the test.
+        const zrv::testing::ProgramResult run = zrv::testing::RunProgram(
+            {"/usr/bin/timeout", "60", zrv::testing::BuiltProgram("zrvctl"), "profile", "decode",
+             path.string()});
+        const RunResult result{run.exitStatus, run.out + run.err};
+        EXPECT_EQ(result.status, 1) << path << "\n" << result.output;
+        EXPECT_NE(result.output.find("is not a regular file"), std::string::npos) << result.output;
+    }
 }
 
 TEST_F(ZrvctlProfileTest, DecodeSurvivesGarbageInsideTheRecord) {

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "../platform/QtTestSupport.h"
+#include "app/ApplySequence.h"
 #include "common/Messages.h"
 #include "config_app/dialogs/MessageDialogs.h"
 #include "config_app/main_window/MenuFont.h"
@@ -13,6 +14,7 @@
 #include "config_app/widgets/CommandSetting.h"
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
+#include "device/DeviceFailure.h"
 #include "device/DeviceMemoryMap.h"
 #include "i18n/qt/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
@@ -253,6 +255,43 @@ TEST(MainWindowApply, OkWithAMouseWritesThenClosesAfterTheProgressBar) {
     EXPECT_TRUE(zrv::PumpUntil([&] { return !window.isVisible(); }));
     EXPECT_EQ(answers.Count(), 0); // neither a warning nor the save prompt
     EXPECT_NE(DeviceLog(*fixture.Mouse()).find("notify"), std::string::npos);
+}
+
+// A mouse that does not take every command: one message says so and that APPLY writes the
+// settings again, the window stays open, and an Apply against the mouse as it is again
+// succeeds without a message.
+TEST(MainWindowApply, AMouseThatFailsIsSaidOnceAndApplyCanBePressedAgain) {
+    const struct {
+        const char* name;
+        std::vector<std::string> fault;
+        const char* says; // what the message says besides pressing APPLY again
+    } cases[] = {
+        {"failing commands", {"fail-next", "2", "5", "12"}, zrv::MouseDidNotTakeAllSettingsText},
+        {"unplugged halfway", {"unplug", "12"}, zrv::MouseDisconnectedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowFixture fixture(true);
+        fixture.CreateWindow();
+        zrv::TZRVCFGMAIN& window = fixture.Window();
+        window.show();
+        ASSERT_EQ(fixture.Mouse()->Control(c.fault), 0);
+        {
+            DialogAnswerer answers(zrv::ModalResultOK);
+            window.BtnOK->click();
+            ASSERT_EQ(answers.Count(), 1);
+            const QString text = answers.Texts().join("\n");
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+            EXPECT_TRUE(text.contains(zrv::MouseDidNotTakeAllSettingsText)) << text.toStdString();
+            EXPECT_FALSE(window.CloseTimer().isActive());
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.BtnApply->isEnabled());
+        }
+        ASSERT_EQ(fixture.Mouse()->Control({"plug"}), 0);
+        DialogAnswerer answers(zrv::ModalResultOK);
+        window.BtnApply->click();
+        EXPECT_EQ(answers.Count(), 0) << answers.Texts().join("\n").toStdString();
+    }
 }
 
 TEST(MainWindowApply, SettingControlsWaitWhileApplyRuns) {

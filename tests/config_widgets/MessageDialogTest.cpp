@@ -1,9 +1,11 @@
 #include "QtTestApp.h"
 
+#include "app/ApplySequence.h"
 #include "config_app/dialogs/MessageDialogs.h"
 #include "config_app/skin/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
+#include "device/DeviceFailure.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -134,4 +136,23 @@ TEST_F(MessageDialogTest, RenderBoxesForALook) {
     confirm.LabelText2->setText(
         QStringLiteral("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."));
     zrvtest::SaveScreenshot(confirm.grab().toImage(), QStringLiteral("confirm-box.png"));
+
+    // The longest message after an Apply: what happened to the mouse, and what to do, in
+    // English and in Chinese.
+    const struct {
+        QString text;
+        QString file;
+    } applyMessages[] = {
+        {QString::fromUtf8(MouseDisconnectedText) + QStringLiteral("\n") +
+             QString::fromUtf8(MouseDidNotTakeAllSettingsText),
+         QStringLiteral("apply-mouse-disconnected.png")},
+        {QStringLiteral(u"鼠标停止了响应\n鼠标未接受全部设置；请按“应用”重新写入"),
+         QStringLiteral("apply-mouse-not-answering-0804.png")},
+    };
+    for (const auto& message : applyMessages) {
+        TFrmDialog failed;
+        failed.LabelTitle->setText(QStringLiteral("WARNING"));
+        failed.LabelText->setText(message.text);
+        zrvtest::SaveScreenshot(failed.grab().toImage(), message.file);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -148,6 +150,17 @@ TEST_F(TuiHIDDataVirtualTest, InjectedFaultsAreReturnedThenCallsSucceedAgain) {
     ASSERT_EQ(mouse.Control({"delay", "50"}), 0);
     EXPECT_EQ(hid->HidFindAndSetFeatureReport(write), HidSuccess);
     ASSERT_EQ(mouse.Control({"delay", "0"}), 0);
+}
+
+TEST_F(TuiHIDDataVirtualTest, AnAnswerLaterThanTheDeadlineFailsTheCall) {
+    auto hid = MakeHid();
+    ASSERT_EQ(mouse.Control({"delay", "2500"}), 0);
+    THIDDataParam write = WriteBlockReport(67, {3});
+    EXPECT_EQ(hid->HidFindAndSetFeatureReport(write), static_cast<uint32_t>(ETIMEDOUT));
+    THIDDataParam get = FeatureReport(2, 16, {});
+    EXPECT_EQ(hid->HidFindAndGetFeatureReport(get), static_cast<uint32_t>(ETIMEDOUT));
+    ASSERT_EQ(mouse.Control({"delay", "0"}), 0);
+    EXPECT_EQ(hid->HidFindAndSetFeatureReport(write), HidSuccess);
 }
 
 TEST_F(TuiHIDDataVirtualTest, VanishedDeviceFailsAtOnce) {

@@ -63,6 +63,28 @@ TEST_F(ZrvctlDevice, FailedCallIsReported) {
     EXPECT_NE(result.err.find("failed"), std::string::npos) << result.err;
 }
 
+// A mouse that answers later than a call may wait, and one that goes away after the first
+// call: each command fails with what happened, not with the system's words for the error.
+TEST_F(ZrvctlDevice, ASilentOrVanishingMouseIsNamedAsSuch) {
+    const struct {
+        std::vector<std::string> fault;
+        int exitStatus;
+        const char* text;
+    } cases[] = {
+        {{"delay", "3000"}, 1, "the mouse stopped answering"},
+        {{"unplug", "1"}, 2, "the mouse was disconnected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        StopMouse();
+        StartMouse();
+        ASSERT_EQ(Control(c.fault).exitStatus, 0);
+        const ProgramResult result = Zrvctl({"read", "0", "4"});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+        EXPECT_NE(result.err.find(c.text), std::string::npos) << result.err;
+    }
+}
+
 TEST_F(ZrvctlDevice, NoMouseIsExitStatusTwo) {
     StopMouse();
     for (const auto& args : std::vector<std::vector<std::string>>{

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,10 @@ protected:
     std::vector<uint8_t> ImageBytes(const TuiMacroSetDb& image) const {
         const auto* raw = reinterpret_cast<const uint8_t*>(&image);
         return std::vector<uint8_t>(raw, raw + ImageSize);
+    }
+    static std::vector<uint8_t> ReadBytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
@@ -98,7 +103,7 @@ TEST_F(MacroSetDatabase, AMissingFileIsCreatedEmptyAtLoad) {
     EXPECT_EQ(ImageBytes(*ReadImage()), ImageBytes(*EmptyImage()));
 }
 
-TEST_F(MacroSetDatabase, AShortFileIsReplacedByAFreshDatabase) {
+TEST_F(MacroSetDatabase, AShortFileIsKeptAsideAndReplacedByAFreshDatabase) {
     auto image = EmptyImage();
     image->MacroSetArrayCount = 1;
     WriteFixedText(image->MacroSetArrays[0].MacroSetName, u"Lost");
@@ -110,6 +115,108 @@ TEST_F(MacroSetDatabase, AShortFileIsReplacedByAFreshDatabase) {
     database.OpenDefaultMacroSet(path);
     EXPECT_EQ(fs::file_size(path), ImageSize);
     ExpectDefaultDatabase(*ReadImage());
+    ASSERT_FALSE(database.SetAsidePath().empty());
+    EXPECT_EQ(ReadBytes(database.SetAsidePath()), bytes);
+}
+
+// A valid database with one set of one macro, and what damages it.
+std::unique_ptr<TuiMacroSetDb> OneMacroImage() {
+    auto image = EmptyImage();
+    image->MacroSetArrayCount = 1;
+    auto& set = image->MacroSetArrays[0];
+    WriteFixedText(set.MacroSetName, u"DefaultMacroSet");
+    set.MacroArrayCount = 1;
+    set.MacroArrays[0] = MacroWith({KeyDown('A'), Delay(20), KeyUp('A')});
+    WriteFixedText(set.MacroArrays[0].szMacroName, u"Mine");
+    return image;
+}
+
+TEST_F(MacroSetDatabase, AFileThatCannotBeTheProgramsIsKeptAsideNeverWrittenOver) {
+    using Damage = void (*)(TuiMacroSetDb&);
+    const std::vector<std::pair<const char*, Damage>> damages = {
+        {"control character in a set name",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroSetName[3] = u'\x01'; }},
+        {"lone surrogate in a macro name",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroArrays[0].szMacroName[1] = 0xD800; }},
+        {"more actions than the record holds",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroArrays[0].MacroListCount = 129; }},
+        {"negative action count",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroArrays[0].MacroListCount = -1; }},
+        {"unknown action type",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroArrays[0].MacroList[1].nKeyType = 9; }},
+        {"key state out of range",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroArrays[0].MacroList[0].nKeyState = 2; }},
+        {"pairing mark out of range",
+         [](TuiMacroSetDb& db) { db.MacroSetArrays[0].MacroArrays[0].HaveErrors = 7; }},
+        {"random bytes",
+         [](TuiMacroSetDb& db) {
+             auto* raw = reinterpret_cast<uint8_t*>(&db);
+             uint32_t state = 12345;
+             for (size_t i = 0; i < sizeof(TuiMacroSetDb); ++i) {
+                 state = state * 1103515245 + 12345;
+                 raw[i] = static_cast<uint8_t>(state >> 16);
+             }
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        auto image = OneMacroImage();
+        damage(*image);
+        const std::vector<uint8_t> original = ImageBytes(*image);
+        WriteBytes(original);
+
+        TuiMacroSetClass database;
+        database.OpenDefaultMacroSet(path);
+        ASSERT_FALSE(database.SetAsidePath().empty());
+        EXPECT_EQ(fs::path(database.SetAsidePath()).parent_path(), folder);
+        EXPECT_EQ(ReadBytes(database.SetAsidePath()), original); // the only copy is kept
+        ExpectDefaultDatabase(*ReadImage());                     // and a fresh one started
+        fs::remove(database.SetAsidePath());
+    }
+}
+
+TEST_F(MacroSetDatabase, WhatTheLoaderRepairsIsNoDamage) {
+    auto image = OneMacroImage();
+    image->MacroSetArrayCount = 22; // cut to the 21 slots; the extra slots are empty sets
+    WriteBytes(ImageBytes(*image));
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    EXPECT_TRUE(database.SetAsidePath().empty());
+    EXPECT_EQ(database.CurrentMacroClass().IndexOfMacroName(u"Mine"), 0);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MacroSet.MSDB"});
+}
+
+TEST_F(MacroSetDatabase, DamagedFilesKeptWithinOneSecondKeepTheirOwnNames) {
+    std::set<std::string> kept;
+    for (uint8_t fill : {0x11, 0x22, 0x33}) {
+        WriteBytes(std::vector<uint8_t>(100, fill));
+        TuiMacroSetClass database;
+        database.OpenDefaultMacroSet(path);
+        kept.insert(database.SetAsidePath());
+        EXPECT_EQ(ReadBytes(database.SetAsidePath()), std::vector<uint8_t>(100, fill));
+    }
+    EXPECT_EQ(kept.size(), 3u);
+}
+
+TEST_F(MacroSetDatabase, NamesAreStoredAsTextSoTheDatabaseNeverLooksDamaged) {
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(path);
+    // A tab from a pasted name, and a character outside the first plane that would be cut in
+    // half at the 50th unit.
+    std::u16string longName(49, u'x');
+    longName += u"\U0001F600";
+    EXPECT_TRUE(database.CreateNewMacro(u"a\tb"));
+    EXPECT_TRUE(database.CreateNewMacro(longName));
+    EXPECT_TRUE(database.CreateNewMacroSet(u"set\x7F"));
+    database.SaveMacroSetDB();
+
+    TuiMacroSetClass reopened;
+    reopened.OpenDefaultMacroSet(path);
+    EXPECT_TRUE(reopened.SetAsidePath().empty());
+    const TuiMacroClass& macros = reopened.CurrentMacroClass();
+    EXPECT_EQ(macros.IndexOfMacroName(u"a\uFFFDb"), 2);
+    EXPECT_EQ(macros.IndexOfMacroName(std::u16string(49, u'x')), 3);
+    EXPECT_TRUE(reopened.MacroSetExist(u"set\uFFFD"));
 }
 
 TEST_F(MacroSetDatabase, ALongFileIsReadAndShrinksAtTheNextSave) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,81 @@ TEST_F(ZrvctlMacro, ShowListsActionsWithKeyNamesAndDelays) {
     EXPECT_EQ(Zrvctl({"show", "combo"}).status, 1);
     EXPECT_EQ(Zrvctl({"bogus"}).status, 1);
     EXPECT_EQ(Zrvctl({"--help"}).status, 0);
+}
+
+std::vector<uint8_t> NoisyBytes(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    uint32_t state = 99;
+    for (auto& byte : bytes) {
+        state = state * 1664525 + 1013904223;
+        byte = static_cast<uint8_t>(state >> 24);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(ZrvctlMacro, ReadingADamagedDatabaseReportsItAndLeavesItAlone) {
+    const fs::path file = home.Root() / "damaged.MSDB";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"noise of the right size", NoisyBytes(sizeof(TuiMacroSetDb)), "not text"},
+        {"short file", std::vector<uint8_t>(100, 0), "it holds 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, c.bytes);
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"list"}, std::vector<std::string>{"show", "Macro1"}}) {
+            std::vector<std::string> arguments = command;
+            arguments.insert(arguments.end(), {"--db", file.string()});
+            const CommandRun run = Zrvctl(arguments);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find("is not a macro database of this program"), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        }
+        EXPECT_EQ(FileBytes(file), c.bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(home.Root()), fs::directory_iterator()), 1);
+    }
+}
+
+TEST_F(ZrvctlMacro, EditingADamagedDatabaseKeepsItAsideAndStartsAFreshOne) {
+    const fs::path file = home.Root() / "damaged.MSDB";
+    const std::vector<uint8_t> noise = NoisyBytes(sizeof(TuiMacroSetDb));
+    WriteFileBytes(file, noise);
+    const CommandRun created = Zrvctl({"new", "Fresh", "--db", file.string()});
+    EXPECT_EQ(created.status, 0) << created.output;
+    EXPECT_NE(created.output.find("zrv: the macro database " + file.string() + " is damaged"),
+              std::string::npos)
+        << created.output;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(home.Root())) {
+        if (entry.path().filename().string().rfind("damaged.MSDB.broken-", 0) == 0) {
+            kept.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(FileBytes(kept[0]), noise);
+    EXPECT_NE(created.output.find(kept[0].string()), std::string::npos) << created.output;
+
+    TuiMacroSetClass database;
+    database.OpenDefaultMacroSet(file.string());
+    EXPECT_TRUE(database.SetAsidePath().empty());
+    EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 3); // Macro1, Macro2, Fresh
+    EXPECT_EQ(database.CurrentMacroClass().IndexOfMacroName(u"Fresh"), 2);
 }
 
 TEST_F(ZrvctlMacro, ListWithoutADatabaseWritesNothing) {

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -260,6 +262,64 @@ TEST_F(MessageBusTest, MalformedFramesAreDroppedAndTheConnectionClosed) {
     client.write(Frame(FrameKind::Post, MSG_CFG_DPI_INDEX, 5));
     EXPECT_TRUE(PumpUntil([&] { return !log.empty(); }));
     EXPECT_EQ(log, (std::vector<Received>{{MSG_CFG_DPI_INDEX, 5, 0}}));
+}
+
+TEST_F(MessageBusTest, StalledConnectionsAreClosedAndCannotLockOthersOut) {
+    std::vector<Received> log;
+    auto bus = ownBus(&log);
+    ASSERT_TRUE(bus->listen());
+    const auto valid = Frame(FrameKind::Post, MSG_CFG_DPI_INDEX, 7);
+    // A stuck program: connections that start a frame and never finish it, and connections
+    // that never send a byte; together more than the bus keeps.
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < 20; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(folder() / MonitorWindowClass));
+        if (i % 2 == 0)
+            stalled.back()->write({valid.begin(), valid.begin() + 2});
+        QCoreApplication::processEvents(); // accepted before the listen queue fills up
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::all_of(stalled.begin(), stalled.end(),
+                           [](const auto& client) { return client->closedByPeer(); });
+    }));
+
+    RawClient client(folder() / MonitorWindowClass);
+    client.write(valid);
+    EXPECT_TRUE(PumpUntil([&] { return !log.empty(); }));
+    EXPECT_EQ(log, (std::vector<Received>{{MSG_CFG_DPI_INDEX, 7, 0}}));
+}
+
+TEST_F(MessageBusTest, ALastingConnectionMayStayQuietBetweenFrames) {
+    std::vector<Received> log;
+    auto bus = ownBus(&log);
+    ASSERT_TRUE(bus->listen());
+    RawClient lasting(folder() / MonitorWindowClass);
+    lasting.write(Frame(FrameKind::Post, MSG_CFG_DPI_INDEX, 1));
+    ASSERT_TRUE(PumpUntil([&] { return log.size() == 1; }));
+    // Quiet for longer than a frame may take: the connection stays.
+    const auto quietUntil = std::chrono::steady_clock::now() + MessageBus::FrameDeliveryTime * 2;
+    PumpUntil([&] { return std::chrono::steady_clock::now() > quietUntil; });
+    EXPECT_FALSE(lasting.closedByPeer());
+    lasting.write(Frame(FrameKind::Post, MSG_CFG_DPI_INDEX, 2));
+    EXPECT_TRUE(PumpUntil([&] { return log.size() == 2; }));
+}
+
+TEST_F(MessageBusTest, WhenEveryConnectionIsQuietTheQuietestGivesWayToANewOne) {
+    std::vector<Received> log;
+    auto bus = ownBus(&log);
+    ASSERT_TRUE(bus->listen());
+    // Sixteen connections that delivered a frame each and then keep quiet.
+    std::vector<std::unique_ptr<RawClient>> quiet;
+    for (int i = 0; i < 16; ++i) {
+        quiet.push_back(std::make_unique<RawClient>(folder() / MonitorWindowClass));
+        quiet.back()->write(Frame(FrameKind::Post, MSG_CFG_LIGHT_MODE, i));
+        ASSERT_TRUE(PumpUntil([&] { return log.size() == static_cast<size_t>(i + 1); }));
+    }
+    RawClient newcomer(folder() / MonitorWindowClass);
+    newcomer.write(Frame(FrameKind::Post, MSG_CFG_DPI_INDEX, 3));
+    EXPECT_TRUE(PumpUntil([&] { return log.size() == 17; }));
+    EXPECT_EQ(log.back(), (Received{MSG_CFG_DPI_INDEX, 3, 0}));
+    EXPECT_TRUE(PumpUntil([&] { return quiet.front()->closedByPeer(); }));
 }
 
 TEST_F(MessageBusTest, PeerOfAnotherUserIsRefused) {

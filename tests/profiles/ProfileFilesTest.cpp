@@ -84,6 +84,61 @@ TEST_F(ProfileFilesTest, VersionCheck) {
     EXPECT_EQ(ImportProfileFile(*dm, exportFolder + "missing.pfd"), ProfileImportWrongVersion);
 }
 
+TEST_F(ProfileFilesTest, EveryRefusedFileSaysWhatIsWrongWithIt) {
+    const std::string pipe = exportFolder + "pipe.pfd";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(exportFolder + "folder.pfd");
+    WriteFile(exportFolder + "empty.pfd", {});
+    WriteFile(exportFolder + "three.pfd", {0x03, 0x01, 0x00});
+    WriteFile(exportFolder + "old.pfd", {0x02, 0x01, 0x00, 0x00});
+    const struct {
+        std::string path;
+        ProfileFileProblem problem;
+        const char* text;
+    } cases[] = {
+        {exportFolder + "missing.pfd", ProfileFileProblem::NotFound, "does not exist"},
+        {exportFolder + "folder.pfd", ProfileFileProblem::NotRegularFile, "not a regular file"},
+        {pipe, ProfileFileProblem::NotRegularFile, "not a regular file"},
+        {"/dev/zero", ProfileFileProblem::NotRegularFile, "not a regular file"},
+        {exportFolder + "empty.pfd", ProfileFileProblem::TooShort, "too short"},
+        {exportFolder + "three.pfd", ProfileFileProblem::TooShort, "3 bytes"},
+        {exportFolder + "old.pfd", ProfileFileProblem::WrongVersion, "version 258"},
+    };
+    const std::vector<uint8_t> before = dm->uiProfileGame1.Stream();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ProfileImportProblem problem;
+        // The window answers all of them with its one version message.
+        EXPECT_EQ(ImportProfileFile(*dm, c.path, &problem), ProfileImportWrongVersion);
+        EXPECT_EQ(problem.Problem, c.problem);
+        EXPECT_NE(problem.Text.find(c.text), std::string::npos) << problem.Text;
+        EXPECT_NE(problem.Text.find(c.path), std::string::npos) << problem.Text;
+    }
+    EXPECT_EQ(dm->uiProfileGame1.Stream(), before);
+    EXPECT_TRUE(StoredCurrent().empty());
+}
+
+TEST_F(ProfileFilesTest, FilesLargerThanTheLimitAreRefused) {
+    std::vector<uint8_t> bytes(MaxProfileFileSize, 0x21);
+    const int32_t version = ProfileFileVersion;
+    std::memcpy(bytes.data(), &version, 4);
+    WriteFile(exportFolder + "limit.pfd", bytes);
+    bytes.push_back(0x21);
+    WriteFile(exportFolder + "over.pfd", bytes);
+
+    ProfileImportProblem problem;
+    EXPECT_EQ(ImportProfileFile(*dm, exportFolder + "over.pfd", &problem),
+              ProfileImportWrongVersion);
+    EXPECT_EQ(problem.Problem, ProfileFileProblem::TooLarge);
+    EXPECT_NE(problem.Text.find("too large"), std::string::npos) << problem.Text;
+    EXPECT_TRUE(StoredCurrent().empty());
+    EXPECT_FALSE(dm->IsProfileChanged(0));
+
+    // Up to the limit a longer file is still taken whole, as before.
+    EXPECT_EQ(ImportProfileFile(*dm, exportFolder + "limit.pfd"), ProfileImported);
+    EXPECT_EQ(StoredCurrent().size(), MaxProfileFileSize);
+}
+
 TEST_F(ProfileFilesTest, WrongVersionChangesNothing) {
     const std::vector<uint8_t> before = dm->uiProfileGame1.Stream();
     std::vector<uint8_t> bytes(sizeof(TMouseProfileInfo), 0x44);

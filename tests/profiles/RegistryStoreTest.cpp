@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace zrv;
@@ -131,4 +134,27 @@ TEST(RegistryStoreRecovery, FileThatIsNotADatabaseIsKeptAsideAndAFreshOneUsed) {
     std::string content((std::istreambuf_iterator<char>(aside)), {});
     EXPECT_EQ(content, garbage); // nothing the user had is lost
     EXPECT_NE(told.find(kept[0].string()), std::string::npos) << told;
+}
+
+TEST(RegistryStoreRecovery, TwoBrokenDatabasesInOneSecondAreBothKept) {
+    TestHome home;
+    std::filesystem::create_directories(home.Database().parent_path());
+    const std::vector<std::string> garbage = {std::string(8192, 'x'), std::string(8192, 'y')};
+    for (const std::string& content : garbage) {
+        std::ofstream(home.Database()) << content;
+        RegistryStore store(home.Database());
+        ASSERT_TRUE(store.IsOpen());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Database().parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".broken-") != std::string::npos && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            std::ifstream aside(entry.path());
+            kept.emplace_back(std::istreambuf_iterator<char>(aside),
+                              std::istreambuf_iterator<char>());
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, garbage);
 }

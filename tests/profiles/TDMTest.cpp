@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 using namespace zrv;
@@ -227,6 +228,51 @@ TEST_F(TDMTest, ProfileKeptInAFileIsCreatedThenLoaded) {
     alignas(8) TMouseProfileInfo profile;
     dm->ReadProfileInfo(profile, 1);
     EXPECT_EQ(profile.ConfigInfo.PointerSpeed, 17);
+}
+
+TEST_F(TDMTest, ProfileFileThatCannotBeSavedOrReadIsReported) {
+    // Where profile 2 is kept, in three states: fine, a folder that cannot be created (a plain
+    // file is in its place; this holds for root too) and a folder where the file belongs.
+    const auto plainFile = home.Root() / "plain";
+    std::ofstream(plainFile) << "not a folder";
+    const auto good = home.Root() / "good";
+    const auto folderInPlace = home.Root() / "taken";
+    std::filesystem::create_directories(good);
+    std::filesystem::create_directories(folderInPlace / "ZRVProfile2.pfd");
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        const char* expected; // empty: no problem
+    } cases[] = {
+        {"good", good, ""},
+        {"folder cannot be created", plainFile / "sub", "could not be saved"},
+        {"a folder where the file belongs", folderInPlace, "could not be saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto dm = Start();
+            TProfileSettingItem& item = dm->FProfileSettingGroup.ProfileSettingList[1];
+            item.UseFile = 1;
+            WriteFixedText(item.FilePath, FromUtf8(c.folder.string() + "/"));
+            dm->SaveProfileGroupSettingInfoToRegistry();
+        }
+        auto dm = Start();
+        if (*c.expected == '\0') {
+            EXPECT_TRUE(dm->StoreProblems().empty());
+            EXPECT_TRUE(std::filesystem::is_regular_file(c.folder / "ZRVProfile2.pfd"));
+            continue;
+        }
+        ASSERT_EQ(dm->StoreProblems().size(), 1u);
+        const std::string& told = dm->StoreProblems().front();
+        EXPECT_NE(told.find("profile 2"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.expected), std::string::npos) << told;
+        EXPECT_NE(told.find(c.folder.string()), std::string::npos) << told;
+        // The profile is there in memory with its defaults.
+        alignas(8) TMouseProfileInfo profile;
+        dm->ReadProfileInfo(profile, 1);
+        EXPECT_EQ(profile.ProfileHeader.FFileVersion, ProfileFileVersion);
+    }
 }
 
 TEST_F(TDMTest, ActiveProfileIdIsWrittenOnlyIntoAnExistingKey) {

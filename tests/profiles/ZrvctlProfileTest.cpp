@@ -1,5 +1,7 @@
 // zrvctl's profile store commands, run as a user would, in a temporary home.
+#include "common/TextFields.h"
 #include "profiles/AtomicFile.h"
+#include "profiles/ProfileFiles.h"
 #include "profiles/TDM.h"
 
 #include "ProgramRunner.h"
@@ -74,6 +76,50 @@ TEST_F(ZrvctlProfileTest, ExportImportAndVersionErrors) {
     const CommandRun blocked = Zrvctl({"export", "1", File("missing/deeper/x.pfd")});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_NE(blocked.output.find("No permission to save file!"), std::string::npos);
+}
+
+TEST_F(ZrvctlProfileTest, ImportSaysWhatIsWrongWithTheFile) {
+    std::filesystem::create_directories(File("folder.pfd"));
+    std::ofstream(File("empty.pfd"));
+    std::vector<char> oversized(MaxProfileFileSize + 1, 0);
+    std::memcpy(oversized.data(), "\x03\x01\x00\x00", 4);
+    std::ofstream(File("huge.pfd"), std::ios::binary)
+        .write(oversized.data(), static_cast<std::streamsize>(oversized.size()));
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {File("missing.pfd"), "does not exist"},
+        {File("folder.pfd"), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {File("empty.pfd"), "too short for a profile file: 0 bytes"},
+        {File("huge.pfd"), "too large for a profile file"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Zrvctl({"import", c.path});
+        EXPECT_EQ(run.status, 1) << c.path;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("VERSION INCORRECT"), std::string::npos) << run.output;
+    }
+    RegistryStore store(home.Database());
+    EXPECT_FALSE(store.ReadValue(HKEY_CURRENT_USER, DefaultProfileKey, "ZRVProfile1.pfd"));
+}
+
+TEST_F(ZrvctlProfileTest, AProfileFileThatCannotBeSavedIsReported) {
+    // Profile 2 is kept in a file whose folder cannot be created: a plain file is in its way.
+    std::ofstream(File("plain")) << "not a folder";
+    {
+        TDM dm(home.ConfigFile());
+        TProfileSettingItem& item = dm.FProfileSettingGroup.ProfileSettingList[1];
+        item.UseFile = 1;
+        WriteFixedText(item.FilePath, FromUtf8(File("plain") + "/sub/"));
+        dm.SaveProfileGroupSettingInfoToRegistry();
+    }
+    const CommandRun list = Zrvctl({"list"});
+    EXPECT_EQ(list.status, 0) << list.output;
+    EXPECT_NE(list.output.find("zrv: profile 2 could not be saved to " + File("plain") + "/sub/"),
+              std::string::npos)
+        << list.output;
 }
 
 TEST_F(ZrvctlProfileTest, DefaultShowAndReset) {

@@ -3,6 +3,7 @@
 #include "device/VirtualMouseSocket.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
@@ -63,6 +64,14 @@ VirtualMouseProcess::~VirtualMouseProcess() {
 
 void VirtualMouseProcess::Stop() {
     StopProgram(server_);
+    started_ = false;
+}
+
+void VirtualMouseProcess::Kill() {
+    if (server_.Pid > 0) {
+        ::kill(server_.Pid, SIGKILL);
+        WaitForProgram(server_);
+    }
     started_ = false;
 }
 

@@ -29,6 +29,8 @@ public:
     int Control(const std::vector<std::string>& args, std::string* output = nullptr) const;
     // Stops the server (SIGTERM) and waits for it.
     void Stop();
+    // Ends the server at once (SIGKILL), as a crash would: its socket file stays behind.
+    void Kill();
 
 private:
     std::filesystem::path folder_;

@@ -140,6 +140,14 @@ int VirtualMouseServer::Run() {
     return 0;
 }
 
+void VirtualMouseServer::ServeConnection(int fd) {
+    if (!AddClient(fd)) {
+        ::close(fd);
+        return;
+    }
+    ServeClient(fd);
+}
+
 bool VirtualMouseServer::AddClient(int fd) {
     std::lock_guard lock(clientsMutex_);
     if (clientFds_.size() >= MaxClients) {
@@ -193,12 +201,25 @@ void VirtualMouseServer::ServeClient(int fd) {
 }
 
 uint32_t VirtualMouseServer::FeatureFault() {
+    bool unplugNow = false;
+    {
+        std::lock_guard lock(faultMutex_);
+        if (unplugAfter_ && (*unplugAfter_)-- == 0) {
+            unplugAfter_.reset();
+            unplugNow = true;
+        }
+    }
+    if (unplugNow) {
+        SetPlugged(false);
+    }
     if (!plugged_.load()) {
         return ENODEV;
     }
     {
         std::lock_guard lock(faultMutex_);
-        if (failCount_ > 0) {
+        if (failAfter_ > 0) {
+            --failAfter_;
+        } else if (failCount_ > 0) {
             --failCount_;
             return failErrno_;
         }
@@ -333,16 +354,34 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
         SendInputReports(reports);
         return SendResult(fd, 0) == 0;
     }
-    case Message::Unplug:
+    case Message::Unplug: {
+        const std::optional<uint32_t> after =
+            reader.AtEnd() ? std::nullopt : std::optional<uint32_t>(reader.U32());
+        if (!reader.AtEnd()) {
+            break;
+        }
+        if (after) {
+            std::lock_guard lock(faultMutex_);
+            unplugAfter_ = after;
+        } else {
+            SetPlugged(false);
+        }
+        return SendResult(fd, 0) == 0;
+    }
     case Message::Plug:
         if (!reader.AtEnd()) {
             break;
         }
-        SetPlugged(*type == Message::Plug);
+        {
+            std::lock_guard lock(faultMutex_);
+            unplugAfter_.reset();
+        }
+        SetPlugged(true);
         return SendResult(fd, 0) == 0;
     case Message::FailNext: {
         const uint32_t count = reader.U32();
         const uint32_t error = reader.U32();
+        const uint32_t after = reader.AtEnd() ? 0 : reader.U32();
         if (!reader.AtEnd() || (count > 0 && error == 0)) {
             break;
         }
@@ -350,6 +389,7 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
             std::lock_guard lock(faultMutex_);
             failCount_ = count;
             failErrno_ = error;
+            failAfter_ = after;
         }
         return SendResult(fd, 0) == 0;
     }
@@ -358,7 +398,7 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
         if (!reader.AtEnd()) {
             break;
         }
-        delayMs_.store(milliseconds);
+        delayMs_.store(std::min(milliseconds, longestDelayMs_));
         return SendResult(fd, 0) == 0;
     }
     default:

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,12 @@ public:
     bool Listen(const std::filesystem::path& socketPath, std::string& error);
     // Serves until SIGINT or SIGTERM, then removes the socket.
     int Run();
+
+    // Serves one connected client on the calling thread until it hangs up or sends a frame that
+    // ends its connection, then closes it. Run does this on a thread per client.
+    void ServeConnection(int fd);
+    // The longest a "delay" command may make feature calls wait (the fuzz target keeps it at 0).
+    void SetLongestDelay(uint32_t milliseconds) { longestDelayMs_ = milliseconds; }
 
 private:
     struct Subscriber {
@@ -51,9 +59,12 @@ private:
     std::vector<Subscriber> subscribers_;
     std::atomic<bool> plugged_{true};
     std::atomic<uint32_t> delayMs_{0};
+    uint32_t longestDelayMs_ = UINT32_MAX;
     std::mutex faultMutex_;
     uint32_t failCount_ = 0;
     uint32_t failErrno_ = 0;
+    uint32_t failAfter_ = 0;              // calls that succeed before the failures start
+    std::optional<uint32_t> unplugAfter_; // calls served before the mouse goes away
     std::mutex clientsMutex_;
     std::condition_variable clientsDone_;
     std::vector<int> clientFds_; // connections whose threads still run

@@ -30,8 +30,11 @@ constexpr char Usage[] =
     "  dump ADDR LEN          print LEN bytes of memory from ADDR in hex\n"
     "  log                    print every command received since start\n"
     "  press J                press button J of the active profile\n"
-    "  unplug | plug          take the mouse away or bring it back\n"
-    "  fail-next N ERRNO      make the next N feature calls fail with ERRNO\n"
+    "  unplug [AFTER] | plug  take the mouse away (after AFTER more feature calls) or\n"
+    "                         bring it back\n"
+    "  fail-next N ERRNO [AFTER]\n"
+    "                         make the next N feature calls (after AFTER more that succeed)\n"
+    "                         fail with ERRNO\n"
     "  delay MS               make every feature call take MS milliseconds\n"
     "\n"
     "Numbers are decimal or 0x-hex.\n";
@@ -209,9 +212,11 @@ int Log(const Args& args) {
     }
 }
 
-int WithNumbers(const Args& args, size_t count, const char* usage, Message type) {
+// A request of `type` carrying the words as numbers, of which there are from `fewest` to
+// `most`.
+int WithNumbers(const Args& args, size_t fewest, size_t most, const char* usage, Message type) {
     FrameWriter request(type);
-    if (args.size() != count) {
+    if (args.size() < fewest || args.size() > most) {
         return Fail(std::string("usage: ") + usage);
     }
     for (const std::string& word : args) {
@@ -253,21 +258,23 @@ int main(int argc, char** argv) {
         return Log(args);
     }
     if (command == "press") {
-        return WithNumbers(args, 1, "press J", Message::Press);
+        return WithNumbers(args, 1, 1, "press J", Message::Press);
     }
-    if (command == "unplug" || command == "plug") {
-        return WithNumbers(args, 0, command.c_str(),
-                           command == "plug" ? Message::Plug : Message::Unplug);
+    if (command == "unplug") {
+        return WithNumbers(args, 0, 1, "unplug [AFTER]", Message::Unplug);
+    }
+    if (command == "plug") {
+        return WithNumbers(args, 0, 0, "plug", Message::Plug);
     }
     if (command == "fail-next") {
-        if (args.size() == 2 && ParseNumber(args[0], 0xFFFFFFFFu).value_or(0) > 0 &&
+        if (args.size() >= 2 && ParseNumber(args[0], 0xFFFFFFFFu).value_or(0) > 0 &&
             ParseNumber(args[1], 4095).value_or(0) == 0) {
             return Fail("ERRNO must be an error number from 1 to 4095");
         }
-        return WithNumbers(args, 2, "fail-next N ERRNO", Message::FailNext);
+        return WithNumbers(args, 2, 3, "fail-next N ERRNO [AFTER]", Message::FailNext);
     }
     if (command == "delay") {
-        return WithNumbers(args, 1, "delay MS", Message::Delay);
+        return WithNumbers(args, 1, 1, "delay MS", Message::Delay);
     }
     std::fprintf(stderr, "zrv-virtual-mouse: unknown command '%s'\n", command.c_str());
     std::fputs(Usage, stderr);

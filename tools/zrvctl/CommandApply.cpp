@@ -5,6 +5,7 @@
 
 #include "app/ApplySequence.h"
 #include "common/Messages.h"
+#include "device/DeviceFailure.h"
 #include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
 #include "macros/TuiMacroSetClass.h"
@@ -13,10 +14,10 @@
 #include "profiles/TDM.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zrvctl {
 
@@ -43,8 +44,12 @@ const char* const Usage =
     "  --all         write all five profiles, changed or not\n"
     "  --no-pointer  leave the desktop's pointer settings alone\n"
     "\n"
-    "Exit status: 0 written, 1 bad input, a value the mouse cannot take or a failed save,\n"
-    "2 no mouse, or a mouse this user may not open (the profiles are saved all the same).\n";
+    "Each call to the mouse has one second; the first that misses it ends the sequence.\n"
+    "\n"
+    "Exit status: 0 written, 1 bad input, a value the mouse cannot take, a failed save,\n"
+    "commands the mouse did not take (they are named) or a mouse that stopped answering,\n"
+    "2 no mouse, a mouse that was disconnected, or a mouse this user may not open (the\n"
+    "profiles are saved all the same).\n";
 
 struct ApplyOptions {
     bool all = false;
@@ -84,10 +89,36 @@ void PrintSteps(const zrv::ApplyResult& result) {
         if (step.result == 0) {
             std::printf("  ok\n");
         } else {
-            std::printf("  failed (%s)\n", std::strerror(static_cast<int>(step.result)));
+            std::printf("  failed (%s)\n", zrv::DeviceFailureText(step.result).c_str());
         }
     }
     std::printf("active DPI level of the mouse: %d\n", result.dpiIndexReadBack);
+}
+
+// "buttons of profile 2 (Input/output error), macro slot 1 (...)"
+std::string FailedStepsText(const std::vector<zrv::ApplyStep>& failed) {
+    std::string text;
+    for (const auto& step : failed) {
+        text += (text.empty() ? "" : ", ") + step.what + " (" +
+                zrv::DeviceFailureText(step.result) + ")";
+    }
+    return text;
+}
+
+// A sequence that ended at its last step: what happened, where, and what had failed before.
+void ReportStop(const zrv::ApplyResult& result) {
+    std::vector<zrv::ApplyStep> failed = result.failedSteps();
+    const std::string where = result.steps.empty() ? std::string() : result.steps.back().what;
+    if (!failed.empty()) {
+        failed.pop_back(); // the step that ended the sequence
+    }
+    std::fprintf(stderr,
+                 "zrvctl apply: %s at \"%s\"; nothing was sent after it, so the mouse did not "
+                 "take all settings\n",
+                 result.message.c_str(), where.c_str());
+    if (!failed.empty()) {
+        std::fprintf(stderr, "zrvctl apply: failed before: %s\n", FailedStepsText(failed).c_str());
+    }
 }
 
 int Report(const zrv::ApplyResult& result) {
@@ -95,6 +126,19 @@ int Report(const zrv::ApplyResult& result) {
     case zrv::ApplyStatus::Written:
         PrintSteps(result);
         return ExitOk;
+    case zrv::ApplyStatus::NotAllWritten:
+        PrintSteps(result);
+        std::fprintf(stderr, "zrvctl apply: %s; failed: %s\n", result.message.c_str(),
+                     FailedStepsText(result.failedSteps()).c_str());
+        return ExitFailure;
+    case zrv::ApplyStatus::MouseDisconnected:
+        PrintSteps(result);
+        ReportStop(result);
+        return ExitNoDevice;
+    case zrv::ApplyStatus::MouseNotAnswering:
+        PrintSteps(result);
+        ReportStop(result);
+        return ExitFailure;
     case zrv::ApplyStatus::MouseAbsent:
         std::fprintf(stderr, "zrvctl apply: %s\n", MouseAbsentText);
         return ExitNoDevice;
@@ -137,7 +181,7 @@ int RunApplySequence(const ApplyOptions& options) {
     if (pointerWorker) {
         pointerWorker->Wait();
     }
-    if (result.status == zrv::ApplyStatus::Written && zrv::MouseAccessDenied(hid)) {
+    if (result.deviceFailed() && zrv::MouseAccessDenied(hid)) {
         // Every command failed for want of permission: one sentence says why.
         std::fprintf(stderr, "zrvctl apply: %s\n", zrv::MouseAccessDeniedText);
         return ExitNoDevice;

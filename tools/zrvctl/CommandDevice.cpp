@@ -2,6 +2,7 @@
 // command, through the same TuiHIDData and protocol the configuration program uses.
 #include "Commands.h"
 
+#include "device/DeviceFailure.h"
 #include "device/DeviceProtocol.h"
 #include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
@@ -107,10 +108,8 @@ bool MousePresent(zrv::TuiHIDData& hid) {
 
 int ReportFailure(const char* what, uint32_t result) {
     std::fprintf(stderr, "zrvctl device: %s failed: %s (error %u)\n", what,
-                 std::strerror(static_cast<int>(result)), result);
-    return result == zrv::HidErrorDeviceNotConnected || result == zrv::HidErrorNoMatchingDevice
-               ? ExitNoDevice
-               : ExitFailure;
+                 zrv::DeviceFailureText(result).c_str(), result);
+    return zrv::IsMouseGone(result) ? ExitNoDevice : ExitFailure;
 }
 
 int RunRead(const Args& args) {

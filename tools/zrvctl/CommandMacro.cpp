@@ -5,7 +5,9 @@
 #include "common/MacroRecords.h"
 #include "common/TextFields.h"
 #include "input/KeyNames.h"
+#include "macros/MacroDatabaseCheck.h"
 #include "macros/MacroDatabaseError.h"
+#include "macros/MacroDatabaseFile.h"
 #include "macros/TuiActionsClass.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/TDM.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace zrvctl {
@@ -34,6 +37,10 @@ The commands work on the set "DefaultMacroSet" of the user's macro database
 (<documents>/<profileFolder>/<profileMacroFolder>/MacroSet.MSDB); new, delete and
 rename create the database with that set when it is missing. --db FILE uses another
 database file.
+
+A file that cannot be a macro database of this program (too short, names that are no
+text, counts or actions out of range) is reported by list and show and left as it is;
+new, delete and rename keep it as FILE.broken-<time> and start a fresh database.
 )";
 
 struct MacroCommandLine {
@@ -67,11 +74,12 @@ std::string DatabasePath(const MacroCommandLine& line) {
     return line.databasePath.empty() ? UserMacroDatabasePath() : line.databasePath;
 }
 
-// A name from the command line as stored: at most 50 UTF-16 units.
+// A name from the command line as stored: at most 50 UTF-16 units, control characters
+// replaced.
 std::u16string MacroNameArgument(const std::string& word) {
-    std::u16string name = zrv::FromUtf8(word);
-    if (name.size() > zrv::MacroNameLength) {
-        name.resize(zrv::MacroNameLength);
+    const std::u16string given = zrv::FromUtf8(word);
+    const std::u16string name = zrv::StoredMacroName(given);
+    if (name.size() < given.size()) {
         std::fprintf(stderr, "zrvctl macro: name cut to %d characters: %s\n", zrv::MacroNameLength,
                      zrv::ToUtf8(name).c_str());
     }
@@ -125,13 +133,48 @@ void PrintMacroRow(const zrv::TMACROKEYINFO& macro, int index) {
                 ErrorMark(macro).c_str(), zrv::ToUtf8(zrv::MacroNameOf(macro)).c_str());
 }
 
+enum class DatabaseOnDisk { Missing, Loaded, Damaged };
+
+// The database as it is on disk, for the commands that only read it: a file that cannot be a
+// macro database is reported and left as it is (the editing commands keep it aside and start
+// a fresh one).
+DatabaseOnDisk LoadForReading(zrv::TuiMacroSetClass& database, const std::string& path) {
+    auto image = std::make_unique<zrv::TuiMacroSetDb>();
+    size_t found = 0;
+    std::string reason;
+    switch (zrv::ReadMacroDatabaseImage(path, *image, &found)) {
+    case zrv::MacroDatabaseReadResult::Missing:
+        return DatabaseOnDisk::Missing;
+    case zrv::MacroDatabaseReadResult::TooShort:
+        reason = "it holds " + std::to_string(found) + " bytes; a macro database has " +
+                 std::to_string(sizeof(zrv::TuiMacroSetDb));
+        break;
+    case zrv::MacroDatabaseReadResult::Loaded:
+        reason = zrv::ForeignMacroDatabaseReason(*image).value_or("");
+        break;
+    }
+    if (!reason.empty()) {
+        std::fprintf(stderr,
+                     "zrvctl macro: %s is not a macro database of this program (%s); it was "
+                     "left as it is\n",
+                     path.c_str(), reason.c_str());
+        return DatabaseOnDisk::Damaged;
+    }
+    database.LoadMacroSetImage(*image);
+    return DatabaseOnDisk::Loaded;
+}
+
 int ListMacros(const std::string& path) {
-    if (!std::filesystem::exists(path)) {
+    zrv::TuiMacroSetClass database;
+    switch (LoadForReading(database, path)) {
+    case DatabaseOnDisk::Missing:
         std::printf("no macro database yet (%s)\n", path.c_str());
         return 0;
+    case DatabaseOnDisk::Damaged:
+        return 1;
+    case DatabaseOnDisk::Loaded:
+        break;
     }
-    zrv::TuiMacroSetClass database;
-    database.LoadMacrosetDB(path);
     std::printf("%s\n", path.c_str());
     for (const auto& set : database.MacroSetList()) {
         std::printf("set \"%s\": %u macros\n", zrv::ReadFixedTextUtf8(set.MacroSetName).c_str(),
@@ -146,9 +189,14 @@ int ListMacros(const std::string& path) {
 
 int ShowMacro(const std::string& path, const std::u16string& name) {
     zrv::TuiMacroSetClass database;
-    if (std::filesystem::exists(path)) {
-        database.LoadMacrosetDB(path);
+    switch (LoadForReading(database, path)) {
+    case DatabaseOnDisk::Damaged:
+        return 1;
+    case DatabaseOnDisk::Loaded:
         database.SwitchToMacroSet(zrv::DefaultMacroSetName);
+        break;
+    case DatabaseOnDisk::Missing:
+        break;
     }
     const zrv::TuiMacroClass& macros = database.CurrentMacroClass();
     const int32_t index =

@@ -1,15 +1,13 @@
 // zrvctl profile: "decode FILE" prints a profile file; the other subcommands work on the
 // user's profile store (CommandProfileStore.cpp).
 #include "Commands.h"
+#include "ProfileDecode.h"
 #include "ProfilePrinter.h"
 
 #include "common/ProfileRecords.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <memory>
 
 namespace zrvctl {
 
@@ -32,38 +30,6 @@ void PrintDecodeUsage(FILE* out) {
                       "pointer settings.\n");
 }
 
-// Reads a whole profile file; on failure prints why and returns nothing.
-std::unique_ptr<zrv::TMouseProfileInfo> ReadProfileFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        std::fprintf(stderr, "zrvctl profile decode: cannot open '%s': %s\n", path.c_str(),
-                     std::strerror(errno));
-        return nullptr;
-    }
-    const auto size = static_cast<long long>(in.tellg());
-    if (size != static_cast<long long>(sizeof(zrv::TMouseProfileInfo))) {
-        std::fprintf(stderr,
-                     "zrvctl profile decode: '%s' is not a profile file: %lld bytes, a profile "
-                     "has %zu\n",
-                     path.c_str(), size, sizeof(zrv::TMouseProfileInfo));
-        return nullptr;
-    }
-    auto profile = std::make_unique<zrv::TMouseProfileInfo>();
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(profile.get()), sizeof(zrv::TMouseProfileInfo))) {
-        std::fprintf(stderr, "zrvctl profile decode: cannot read '%s'\n", path.c_str());
-        return nullptr;
-    }
-    if (profile->ProfileHeader.FFileVersion != zrv::ProfileFileVersion) {
-        std::fprintf(stderr,
-                     "zrvctl profile decode: '%s' has profile version %d; this program reads "
-                     "version %d\n",
-                     path.c_str(), profile->ProfileHeader.FFileVersion, zrv::ProfileFileVersion);
-        return nullptr;
-    }
-    return profile;
-}
-
 int RunDecode(const Args& args) {
     if (WantsHelp(args)) {
         PrintDecodeUsage(stdout);
@@ -73,8 +39,11 @@ int RunDecode(const Args& args) {
         PrintDecodeUsage(stderr);
         return 1;
     }
-    const auto profile = ReadProfileFile(args.front());
+    const std::string& path = args.front();
+    std::string problem;
+    const auto profile = DecodableProfile(zrv::ReadProfileFile(path), path, problem);
     if (!profile) {
+        std::fprintf(stderr, "zrvctl profile decode: %s\n", problem.c_str());
         return 1;
     }
     PrintProfile(*profile, std::cout);

@@ -36,7 +36,8 @@ void PrintUsage(FILE* out) {
              "show      print profile N (default: the current one) as 'profile decode' does\n"
              "switch    make profile N current and save that (also as \"ProfileID\")\n"
              "export    write profile N's stored image to FILE\n"
-             "import    replace the current profile with FILE (version 259 only) and save it\n"
+             "import    replace the current profile with FILE (version 259, a regular file of\n"
+             "          at most 1 MiB) and save it\n"
              "reset     restore profile N, or all five, to the factory defaults and save\n"
              "default   write the factory defaults of profile N to FILE\n\n"
              "Settings live in $XDG_CONFIG_HOME/zrv/registry.sqlite (~/.config when unset);\n"
@@ -156,8 +157,15 @@ int RunImport(const Args& args) {
         return Fail("import", "needs one file");
     }
     auto dm = OpenStore();
-    if (zrv::ImportProfileFile(*dm, args[0]) != zrv::ProfileImported) {
-        return Fail("import", std::string(zrv::ProfileVersionIncorrectText) + " (" + args[0] + ")");
+    zrv::ProfileImportProblem problem;
+    if (zrv::ImportProfileFile(*dm, args[0], &problem) != zrv::ProfileImported) {
+        // The window shows its one version message for every file it cannot take; here the
+        // message says what is wrong with the file.
+        if (problem.Problem == zrv::ProfileFileProblem::WrongVersion) {
+            return Fail("import",
+                        std::string(zrv::ProfileVersionIncorrectText) + " (" + problem.Text + ")");
+        }
+        return Fail("import", problem.Text);
     }
     std::printf("imported into profile %d\n", dm->FProfileIndex + 1);
     return 0;

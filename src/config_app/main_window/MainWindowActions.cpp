@@ -13,6 +13,7 @@
 #include "config_app/pages/info/InfoPage.h"
 #include "config_app/session/EditingSession.h"
 #include "config_app/widgets/SkinButton.h"
+#include "device/DeviceFailure.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
@@ -59,21 +60,39 @@ void TZRVCFGMAIN::SwitchProfile(int p) {
     buttonsPage_->RebuildMacroMenu();
     buttonsPage_->ResolveButtonMacros();
     RefreshPagesFromProfileGroup();
-    WriteActiveProfile(*uiHIDData1, p);
-    SendNotify(*uiHIDData1, static_cast<uint8_t>(dm_.FAllProfileSettingInfo.CurrentGame));
+    // A mouse that is gone or silent gets no second command to wait for.
+    if (!EndsDeviceSequence(WriteActiveProfile(*uiHIDData1, p)))
+        SendNotify(*uiHIDData1, static_cast<uint8_t>(dm_.FAllProfileSettingInfo.CurrentGame));
     dm_.SaveActiveProfileId(p);
     SendToMonitor(MSG_MON_RELOAD_PROFILES, 1, p);
 }
 
-void TZRVCFGMAIN::ShowApplyProblem(int status, const std::string& message) {
-    const auto kind = static_cast<ApplyStatus>(status);
-    if (kind == ApplyStatus::MouseAbsent) {
+// One message for an Apply that did not write everything, whatever number of commands
+// failed: the user can act on one sentence, not on a list.
+void TZRVCFGMAIN::ShowApplyProblem(const ApplyResult& result) {
+    const ApplyStatus kind = result.status;
+    const std::vector<ApplyStep> failed = result.failedSteps();
+    if (std::any_of(failed.begin(), failed.end(),
+                    [](const ApplyStep& step) { return IsAccessDenied(step.result); })) {
+        // The mouse is there but its node is not this user's: that is what to fix.
+        ShowMessageBox(translateQ("WARNING"), translateQ(MouseAccessDeniedText), this);
+    } else if (kind == ApplyStatus::MouseAbsent) {
         ShowMessageBox(translateQ("WARNING"),
                        translateQ("PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"),
                        this);
     } else if (kind == ApplyStatus::EncoderRefused || kind == ApplyStatus::SaveFailed) {
         // The refused field and its value, or the failed save, as the sequence words it.
-        ShowMessageBox(translateQ("WARNING"), QString::fromStdString(message), this);
+        ShowMessageBox(translateQ("WARNING"), QString::fromStdString(result.message), this);
+    } else if (kind == ApplyStatus::NotAllWritten) {
+        ShowMessageBox(translateQ("WARNING"), translateQ(MouseDidNotTakeAllSettingsText), this);
+    } else if (kind == ApplyStatus::MouseDisconnected || kind == ApplyStatus::MouseNotAnswering) {
+        // What happened to the mouse, then what to do about it.
+        ShowMessageBox(translateQ("WARNING"),
+                       translateQ(kind == ApplyStatus::MouseDisconnected
+                                      ? MouseDisconnectedText
+                                      : MouseStoppedAnsweringText) +
+                           QStringLiteral("\n") + translateQ(MouseDidNotTakeAllSettingsText),
+                       this);
     }
 }
 
@@ -99,10 +118,6 @@ ApplyResult TZRVCFGMAIN::RunApplySequence() {
         apply_->ApplySettings(session_->PointerSettings(), session_->ReportRateChanged());
     for (const auto& [control, wasEnabled] : locked)
         control->setEnabled(wasEnabled);
-    // The mouse is there but its node is not this user's: say so instead of nothing.
-    if (std::any_of(result.steps.begin(), result.steps.end(),
-                    [](const ApplyStep& step) { return IsAccessDenied(step.result); }))
-        ShowMessageBox(translateQ("WARNING"), translateQ(MouseAccessDeniedText), this);
     // A profile switch the monitor asked for while Apply ran is carried out now.
     if (pendingProfileSwitch_ >= 0)
         SwitchProfile(std::exchange(pendingProfileSwitch_, -1));
@@ -114,7 +129,7 @@ bool TZRVCFGMAIN::Apply() {
         return false;
     const ApplyResult result = RunApplySequence();
     if (!result.written())
-        ShowApplyProblem(static_cast<int>(result.status), result.message);
+        ShowApplyProblem(result);
     return result.written();
 }
 
@@ -125,7 +140,7 @@ void TZRVCFGMAIN::OkClick() {
     if (result.written())
         Timer2->start();
     else
-        ShowApplyProblem(static_cast<int>(result.status), result.message);
+        ShowApplyProblem(result);
 }
 
 void TZRVCFGMAIN::AskSaveChanges() {

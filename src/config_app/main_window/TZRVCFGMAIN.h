@@ -162,7 +162,7 @@ private:
     void RefreshPagesFromAllSettings();
     void RefreshPagesFromProfileGroup();
     void SendToMonitor(uint32_t message, int64_t wParam, int64_t lParam);
-    void ShowApplyProblem(int status, const std::string& message);
+    void ShowApplyProblem(const ApplyResult& result);
     void PressProfileButton(int index);
     // Shows a change the mouse reported (1), or answers 0 when the session refused it.
     int64_t ShowMouseChange(std::optional<ProfilePart> part);
