@@ -12,9 +12,20 @@ if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit 1
 fi
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" >/dev/null
-bin=build/release/bin
+# Build what changed, saying so; when nothing did, start at once without a word about it.
+build=build/release
+if [[ ! -f $build/build.ninja ]]; then
+  echo "First start: building the programs (release build; this takes several minutes)..."
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)"
+else
+  cmake --preset release >/dev/null
+  if ! ninja -C "$build" -n 2>/dev/null | grep -q '^ninja: no work to do'; then
+    echo "Building the programs that changed..."
+    cmake --build --preset release -j "$(nproc)"
+  fi
+fi
+bin=$build/bin
 
 if [[ $# -gt 0 ]]; then
   exec "$bin/zrvctl" "$@"

@@ -3,6 +3,7 @@
 #include "VirtualMouseModel.h"
 #include "VirtualMouseServer.h"
 
+#include "common/InfoOptions.h"
 #include "device/VirtualMouseProtocol.h"
 #include "device/VirtualMouseSocket.h"
 
@@ -33,6 +34,8 @@ constexpr char Usage[] =
     "  unplug | plug          take the mouse away or bring it back\n"
     "  fail-next N ERRNO      make the next N feature calls fail with ERRNO\n"
     "  delay MS               make every feature call take MS milliseconds\n"
+    "\n"
+    "  --help | --version     print this text, or the version\n"
     "\n"
     "Numbers are decimal or 0x-hex.\n";
 
@@ -241,6 +244,10 @@ int main(int argc, char** argv) {
     }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        zrv::PrintVersion("zrv-virtual-mouse");
         return 0;
     }
     if (command == "serve") {
