@@ -3,6 +3,7 @@
 #pragma once
 
 #include "device/HidReportDescriptor.h"
+#include "device/HidTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     virtual std::unique_ptr<HidInputStream> OpenInput(const HidInterfaceInfo& device,
                                                       uint32_t& result) = 0;
     virtual std::unique_ptr<HidEventSource> OpenEventSource(uint32_t& result) = 0;
+    // 0 when this process may open the interface for reading and writing, else the errno
+    // value of the refusal (EACCES for a node the user is not given).
+    virtual uint32_t CheckAccess(const HidInterfaceInfo&) { return HidSuccess; }
 };
 
 // The transport chosen by ZRV_HID_TRANSPORT: "virtual" gives the virtual mouse client,

@@ -193,7 +193,13 @@ uint32_t HidrawTransport::GetFeature(const HidInterfaceInfo& device, std::span<u
     if (got < 0) {
         return IoFailureResult(errno);
     }
-    // A shorter answer leaves the rest zero, as a full-length buffer would hold it.
+    // A shorter answer than the report is a fault of the device, not a report whose tail is
+    // zero: the caller's buffer stays as it was.
+    if (static_cast<size_t>(got) < report.size()) {
+        DebugLog("%s: feature report %u answered %d of %zu bytes", device.Path.c_str(), report[0],
+                 got, report.size());
+        return EPROTO;
+    }
     std::copy(buffer.begin(), buffer.end(), report.begin());
     return HidSuccess;
 }
@@ -224,6 +230,15 @@ std::unique_ptr<HidInputStream> HidrawTransport::OpenInput(const HidInterfaceInf
     }
     result = HidSuccess;
     return std::make_unique<HidrawInputStream>(fd, device.Descriptor.UsesReportIds, longest);
+}
+
+uint32_t HidrawTransport::CheckAccess(const HidInterfaceInfo& device) {
+    const int fd = ::open(device.Path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return static_cast<uint32_t>(errno);
+    }
+    ::close(fd);
+    return HidSuccess;
 }
 
 std::unique_ptr<HidEventSource> HidrawTransport::OpenEventSource(uint32_t& result) {

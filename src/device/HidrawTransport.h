@@ -20,6 +20,7 @@ public:
     std::unique_ptr<HidInputStream> OpenInput(const HidInterfaceInfo& device,
                                               uint32_t& result) override;
     std::unique_ptr<HidEventSource> OpenEventSource(uint32_t& result) override;
+    uint32_t CheckAccess(const HidInterfaceInfo& device) override;
 };
 
 } // namespace zrv

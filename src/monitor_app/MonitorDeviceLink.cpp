@@ -1,6 +1,7 @@
 #include "monitor_app/MonitorDeviceLink.h"
 
 #include "common/DebugLog.h"
+#include "device/HidAccess.h"
 #include "device/HidTypes.h"
 #include "device/QtMainThreadDispatcher.h"
 #include "device/TuiHIDData.h"
@@ -51,6 +52,8 @@ void MonitorDeviceLink::RestartReading() {
     const int started = uiHIDData1->HidFindAndReadDevice(VendorCollection, "*");
     ++readRestarts_;
     DebugLog("monitor: reading %d interface(s)", started);
+    if (OnAccessChecked)
+        OnAccessChecked(started == 0 && MouseAccessDenied(*uiHIDData1));
 }
 
 } // namespace zrv

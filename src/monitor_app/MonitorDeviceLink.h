@@ -37,6 +37,10 @@ public:
     int RunningReaders();
     bool RestartPending() const { return TimerDeviceArrial.isActive(); }
 
+    // After each restart of reading: true when the mouse is there but this user may not open
+    // it (nothing could be read for that reason).
+    std::function<void(bool denied)> OnAccessChecked;
+
 private:
     void RestartReading();
 

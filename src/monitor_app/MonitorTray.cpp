@@ -1,6 +1,7 @@
 #include "monitor_app/MonitorTray.h"
 
 #include "common/DebugLog.h"
+#include "device/HidAccess.h"
 #include "common/ProgramFolder.h"
 #include "i18n/QtTranslate.h"
 
@@ -68,8 +69,18 @@ bool MonitorTray::visible() const {
     return TrayIcon1->isVisible();
 }
 
+void MonitorTray::SetAccessDenied(bool denied) {
+    accessDenied_ = denied;
+    ApplyTexts();
+    if (denied && !accessNotified_ && TrayIcon1->isVisible()) {
+        TrayIcon1->showMessage(translateQ("GAMING MOUSE DRIVER"), translateQ(MouseAccessDeniedText));
+    }
+    accessNotified_ = accessNotified_ || denied;
+}
+
 void MonitorTray::ApplyTexts() {
-    TrayIcon1->setToolTip(translateQ("GAMING MOUSE DRIVER"));
+    const QString hint = translateQ("GAMING MOUSE DRIVER");
+    TrayIcon1->setToolTip(accessDenied_ ? hint + "\n" + translateQ(MouseAccessDeniedText) : hint);
     // By position, as the menu was laid out: Config, About, Exit.
     const QList<QAction*> items = MyPopupMenu->actions();
     items.at(0)->setText(translateQ("CONFIG"));

@@ -17,6 +17,9 @@ public:
 
     // Hint and menu captions in the current language.
     void ApplyTexts();
+    // The hint tells that the mouse is present but this user may not open it; the first time
+    // it becomes true a notification says so once.
+    void SetAccessDenied(bool denied);
 
     QMenu* menu() const { return MyPopupMenu; }
     // False where the desktop offers no notification area; the monitor runs on without it.
@@ -33,6 +36,8 @@ private:
     QAction* Config1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
+    bool accessDenied_ = false;
+    bool accessNotified_ = false;
 };
 
 } // namespace zrv

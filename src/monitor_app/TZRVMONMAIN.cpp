@@ -56,6 +56,7 @@ void TZRVMONMAIN::StartDeviceListening() {
         [this](uint8_t reportId, const uint8_t* data, uint16_t size) {
             HandleInputReport(reportId, data, size);
         });
+    deviceLink_->OnAccessChecked = [this](bool denied) { tray_->SetAccessDenied(denied); };
 }
 
 void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {

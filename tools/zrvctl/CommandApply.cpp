@@ -5,6 +5,7 @@
 
 #include "common/Messages.h"
 #include "device/ApplySequence.h"
+#include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
 #include "macros/TuiMacroSetClass.h"
 #include "platform/MessageBus.h"
@@ -39,7 +40,7 @@ const char* const Usage =
     "  --no-pointer  leave the desktop's pointer settings alone\n"
     "\n"
     "Exit status: 0 written, 1 bad input, a value the mouse cannot take or a failed save,\n"
-    "2 no mouse (the profiles are saved all the same).\n";
+    "2 no mouse, or a mouse this user may not open (the profiles are saved all the same).\n";
 
 struct ApplyOptions {
     bool all = false;
@@ -131,6 +132,11 @@ int RunApplySequence(const ApplyOptions& options) {
         apply.ApplySettings(PointerBlockOf(dm.FCurrentProfileInfo), false);
     if (pointerWorker) {
         pointerWorker->Wait();
+    }
+    if (result.status == zrv::ApplyStatus::Written && zrv::MouseAccessDenied(hid)) {
+        // Every command failed for want of permission: one sentence says why.
+        std::fprintf(stderr, "zrvctl apply: %s\n", zrv::MouseAccessDeniedText);
+        return ExitNoDevice;
     }
     return Report(result);
 }

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "device/DeviceProtocol.h"
+#include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
 
 #include <cerrno>
@@ -22,18 +23,20 @@ constexpr int ExitFailure = 1;
 constexpr int ExitNoDevice = 2;
 constexpr unsigned long MemorySize = 0x10000;
 
-const char* const Usage = "usage: zrvctl device read ADDR LEN\n"
-                          "       zrvctl device write ADDR HEX...\n"
-                          "       zrvctl device notify [VALUE]\n"
-                          "\n"
-                          "  read    print LEN bytes of the mouse's memory at ADDR as hex\n"
-                          "          (LEN 1..2040)\n"
-                          "  write   write the bytes given as hex (\"0a 0b\" or \"0a0b\") at ADDR\n"
-                          "          (1..2048 bytes)\n"
-                          "  notify  send the notify command with VALUE (0..255, default 0)\n"
-                          "\n"
-                          "Numbers are decimal or 0x-hex. ZRV_HID_TRANSPORT=virtual talks to\n"
-                          "zrv-virtual-mouse instead of hidraw devices. Exit status 2: no mouse.\n";
+const char* const Usage =
+    "usage: zrvctl device read ADDR LEN\n"
+    "       zrvctl device write ADDR HEX...\n"
+    "       zrvctl device notify [VALUE]\n"
+    "\n"
+    "  read    print LEN bytes of the mouse's memory at ADDR as hex\n"
+    "          (LEN 1..2040)\n"
+    "  write   write the bytes given as hex (\"0a 0b\" or \"0a0b\") at ADDR\n"
+    "          (1..2048 bytes)\n"
+    "  notify  send the notify command with VALUE (0..255, default 0)\n"
+    "\n"
+    "Numbers are decimal or 0x-hex. ZRV_HID_TRANSPORT=virtual talks to\n"
+    "zrv-virtual-mouse instead of hidraw devices. Exit status 2: no mouse, or a\n"
+    "mouse this user may not open.\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "zrvctl device: %s\n%s", message.c_str(), Usage);
@@ -89,7 +92,11 @@ bool MousePresent(zrv::TuiHIDData& hid) {
     zrv::THIDDataParam query;
     query.UsageAndPage = zrv::VendorCollection;
     if (hid.IsDeviceExist(query)) {
-        return true;
+        if (!zrv::MouseAccessDenied(hid)) {
+            return true;
+        }
+        std::fprintf(stderr, "zrvctl device: %s\n", zrv::MouseAccessDeniedText);
+        return false;
     }
     std::fprintf(stderr,
                  "zrvctl device: no mouse found (no listed HID interface with usage page "

@@ -2,6 +2,7 @@
 // identifiers, path and top-level collections.
 #include "Commands.h"
 
+#include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
 
 #include <cstdio>
@@ -64,6 +65,9 @@ int RunDevices(const Args& args) {
     }
     for (const zrv::HidInterfaceInfo& device : interfaces) {
         PrintInterface(device);
+    }
+    if (zrv::MouseAccessDenied(hid)) {
+        std::fprintf(stderr, "zrvctl devices: %s\n", zrv::MouseAccessDeniedText);
     }
     return 0;
 }

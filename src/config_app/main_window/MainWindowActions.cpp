@@ -16,6 +16,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
+#include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
 #include "i18n/QtTranslate.h"
 #include "i18n/TuiLanguage.h"
@@ -29,6 +30,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -97,6 +99,10 @@ ApplyResult TZRVCFGMAIN::RunApplySequence() {
         apply_->ApplySettings(session_->PointerSettings(), session_->ReportRateChanged());
     for (const auto& [control, wasEnabled] : locked)
         control->setEnabled(wasEnabled);
+    // The mouse is there but its node is not this user's: say so instead of nothing.
+    if (std::any_of(result.steps.begin(), result.steps.end(),
+                    [](const ApplyStep& step) { return IsAccessDenied(step.result); }))
+        ShowMessageBox(translateQ("WARNING"), translateQ(MouseAccessDeniedText), this);
     // A profile switch the monitor asked for while Apply ran is carried out now.
     if (pendingProfileSwitch_ >= 0)
         SwitchProfile(std::exchange(pendingProfileSwitch_, -1));

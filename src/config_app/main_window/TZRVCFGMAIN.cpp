@@ -20,6 +20,7 @@
 #include "device/QtMainThreadDispatcher.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
+#include "device/TuiSTDCommand.h"
 #include "i18n/LanguageNames.h"
 #include "i18n/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
@@ -87,6 +88,7 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     uiHIDData1->SetMainThreadDispatcher(QtMainThreadDispatcher());
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>();
     uiHIDEvent1->OnDeviceArrival = [this](TuiHIDEvent*) { BtnApply->setEnabled(true); };
+    uiSTDCommand1 = std::make_unique<TuiSTDCommand>(setup_.configFile);
 
     uiLanguage1 = new TuiLanguage(
         this, std::span<const uint8_t>(ConfigLanguageResource, ConfigLanguageResource_size));

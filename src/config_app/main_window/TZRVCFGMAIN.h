@@ -42,6 +42,7 @@ class TSkinImage;
 class TSkinPictureButton;
 class TuiHIDData;
 class TuiHIDEvent;
+class TuiSTDCommand;
 class TuiLanguage;
 class TuiMacroSetClass;
 class TuiMenuEx;
@@ -195,6 +196,8 @@ public:
 private:
     std::unique_ptr<TuiHIDData> uiHIDData1;
     std::unique_ptr<TuiHIDEvent> uiHIDEvent1;
+    // Reads its settings and watches arrivals; none of its operations is called.
+    std::unique_ptr<TuiSTDCommand> uiSTDCommand1;
     std::unique_ptr<ApplySequence> apply_;
     TuiLanguage* uiLanguage1 = nullptr;
     TuiMenuEx* UIMENUEX1 = nullptr;
