@@ -3,7 +3,7 @@
 // the device calls cost. Prints medians over a few runs.
 #include "ProgramRunner.h"
 
-#include "device/ApplySequence.h"
+#include "app/ApplySequence.h"
 #include "device/TuiHIDData.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/TDM.h"

@@ -9,7 +9,7 @@
 #include "PulseServer.h"
 
 #include "common/FunctionTable.h"
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 #include "profiles/TDM.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "device/ProfileEncoder.h"
 
-#include "common/PredefinedKeys.h"
 #include "device/EncoderError.h"
 #include "input/KeyNames.h"
+#include "input/PredefinedKeys.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "common/DebugLog.h"
 #include "common/Messages.h"
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 #include "monitor_app/DeviceEventDispatch.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "common/DebugLog.h"
 #include "device/HidAccess.h"
 #include "common/ProgramFolder.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "platform/PointerMapping.h"
 
-#include "device/PointerSettingsWorker.h"
+#include "platform/PointerSettingsBlock.h"
 
 #include <algorithm>
 

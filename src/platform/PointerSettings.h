@@ -6,8 +6,8 @@
 // take is reported once in the debug log, never pretended.
 #pragma once
 
-#include "device/PointerSettingsWorker.h"
 #include "platform/PointerBackend.h"
+#include "platform/PointerSettingsBlock.h"
 
 #include <memory>
 #include <mutex>

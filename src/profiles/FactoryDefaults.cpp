@@ -1,9 +1,9 @@
 #include "profiles/FactoryDefaults.h"
 
 #include "common/FunctionTable.h"
-#include "common/PredefinedKeys.h"
 #include "common/ProfileUID.h"
 #include "common/TextFields.h"
+#include "input/PredefinedKeys.h"
 #include "profiles/TuiProfile.h"
 
 #include <algorithm>
@@ -363,7 +363,7 @@ std::u16string DefaultProfileFileName(const std::string& prefix, int profileNumb
 
 std::string DefaultMacroFolder(const std::string& profileFolder, const std::string& prefix,
                                int profileNumber) {
-    return profileFolder + prefix + std::to_string(profileNumber) + "_Macros";
+    return profileFolder + "/" + prefix + std::to_string(profileNumber) + "_Macros";
 }
 
 namespace {

@@ -47,7 +47,9 @@ void RestoreProfileSettingGroupStreamToDefault(std::vector<uint8_t>& stream,
 // Prefix + n + ".pfd". A prefix that would make the name longer than the stored field allows
 // is cut so that the name still ends in the number and ".pfd".
 std::u16string DefaultProfileFileName(const std::string& prefix, int profileNumber);
-// Profile folder + prefix + n + "_Macros".
+// Profile folder + "/" + prefix + n + "_Macros". The profile folder already ends with a
+// separator, so the stored path holds two before the prefix, as every stored group record
+// does; the file system reads them as one.
 std::string DefaultMacroFolder(const std::string& profileFolder, const std::string& prefix,
                                int profileNumber);
 

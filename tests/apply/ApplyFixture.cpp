@@ -1,15 +1,27 @@
 #include "ApplyFixture.h"
 
+#include "device/DeviceMemoryMap.h"
+
 namespace zrv::testing {
 
 void ApplyTest::SetUp() {
     home_ = std::make_unique<zrv::testing::TestHome>();
     ASSERT_NO_FATAL_FAILURE(VirtualMouseTest::SetUp());
+    pointerSink_ = std::make_shared<RecordingPointerSink>();
+    pointerWorker_ = std::make_unique<PointerSettingsWorker>(pointerSink_);
+    StartProgram();
+    if (StartsInStepWithTheMouse()) {
+        RecordStoredProfilesAsWritten();
+    }
+}
+
+void ApplyTest::StartProgram() {
+    apply_.reset();
+    macros_.reset();
+    dm_.reset();
     dm_ = std::make_unique<TDM>(home_->ConfigFile());
     macros_ = std::make_unique<TuiMacroSetClass>();
     macros_->OpenDefaultMacroSet(dm_->GetPersonalDocumentMacroDatabasePath());
-    pointerSink_ = std::make_shared<RecordingPointerSink>();
-    pointerWorker_ = std::make_unique<PointerSettingsWorker>(pointerSink_);
 
     ApplyHooks hooks;
     hooks.processEvents = [this] {
@@ -24,6 +36,41 @@ void ApplyTest::SetUp() {
     hooks.onDeviceWritesStarted = [this](int interval) { progressInterval_ = interval; };
     apply_ = std::make_unique<ApplySequence>(*hid_, *dm_, *macros_, pointerWorker_.get(),
                                              std::move(hooks));
+}
+
+void ApplyTest::RecordStoredProfilesAsWritten() {
+    ProfileWriteRecord record(dm_->Registry(), dm_->FOptionsFromConfigFile.ProfileRegFolder);
+    auto profile = std::make_unique<TMouseProfileInfo>();
+    for (int p = 0; p < ProfileCount; ++p) {
+        ASSERT_TRUE(dm_->ReadProfileInfo(*profile, p));
+        profile->ConfigInfo.ButtonCount = 15;
+        record.Remember(p, DigestOf(EncodeProfileTables(*profile)));
+    }
+}
+
+std::vector<uint8_t> ApplyTest::ProfileTablesInMouse(int p) {
+    std::vector<uint8_t> pieces;
+    using Piece = std::pair<uint32_t, size_t>;
+    for (const auto& [address, length] :
+         {Piece{ButtonTableAddress(p), ButtonTableLength},
+          Piece{LedBlockAddress(p), LedBlockLength}, Piece{DpiTableAddress(p), DpiTableLength},
+          Piece{ReportRateCodeAddress(p), 1}}) {
+        const std::vector<uint8_t> piece = Dump(address, length);
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+    }
+    return pieces;
+}
+
+std::vector<uint8_t> ApplyTest::ProfileTablesOfStore(TDM& dm, int p) {
+    auto profile = std::make_unique<TMouseProfileInfo>();
+    EXPECT_TRUE(dm.ReadProfileInfo(*profile, p));
+    profile->ConfigInfo.ButtonCount = 15;
+    const TEncodedProfileTables tables = EncodeProfileTables(*profile);
+    std::vector<uint8_t> pieces(tables.Buttons.begin(), tables.Buttons.end());
+    pieces.insert(pieces.end(), tables.Led.begin(), tables.Led.end());
+    pieces.insert(pieces.end(), tables.Dpi.begin(), tables.Dpi.end());
+    pieces.push_back(tables.ReportRateCode);
+    return pieces;
 }
 
 void ApplyTest::TearDown() {

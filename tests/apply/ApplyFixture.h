@@ -6,7 +6,7 @@
 #include "../profiles/TestHome.h"
 #include "VirtualMouseFixture.h"
 
-#include "device/ApplySequence.h"
+#include "app/ApplySequence.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/TDM.h"
 
@@ -46,10 +46,24 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Whether the test starts as if an earlier Apply had written every stored profile into
+    // the mouse (their write records match; the mouse's memory itself stays empty). Tests of
+    // the first Apply and of the records themselves start without any record.
+    virtual bool StartsInStepWithTheMouse() const { return true; }
+    // The store, the macro set and Apply as a (re)started program creates them: whatever
+    // was stored before is loaded, nothing is marked changed.
+    void StartProgram();
+    // Records every stored profile as written, as Apply does after writing it.
+    void RecordStoredProfilesAsWritten();
+
     // Reloads the stores as the monitor would after MSG_MON_RELOAD_PROFILES.
     std::unique_ptr<TDM> ReloadedStore() const;
     // The log lines that came after the first `skip` lines.
     std::vector<std::string> LogSince(size_t skip);
+    // The button table, LED block, DPI table and report-rate code of profile p in the mouse.
+    std::vector<uint8_t> ProfileTablesInMouse(int p);
+    // The same four pieces as Apply would write them for the stored profile p.
+    std::vector<uint8_t> ProfileTablesOfStore(TDM& dm, int p);
     // Changes profile p in the store and marks it changed, as an edit of the window would.
     void EditProfile(int p, const std::function<void(TMouseProfileInfo&)>& edit);
 

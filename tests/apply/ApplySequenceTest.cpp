@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 #include "common/ProfileUID.h"
+#include "device/DeviceMemoryMap.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
@@ -158,22 +159,61 @@ TEST_F(ApplyWrites, TheCurrentProfileIsSavedAndWrittenWhenEdited) {
     EXPECT_EQ(LogSince(before), Join({Opening(3), Closing()}));
 }
 
-TEST_F(ApplyWrites, ActiveLevelComesFromTheMouse) {
-    // The mouse runs profile 1 on its level 4.
-    TDpiTableBytes table{};
-    table[0] = 5;
-    table[1] = 4;
-    ASSERT_EQ(WriteDpiTable(*hid_, 1, table), HidSuccess);
-    ASSERT_EQ(WriteActiveProfile(*hid_, 1), HidSuccess);
-    const size_t before = Log().size();
+TEST_F(ApplyWrites, ActiveLevelFromTheMouseIsStoredAndSentWithTheCurrentProfile) {
+    for (int p = 0; p < ProfileCount; ++p) {
+        dm_->SetProfileChanged(p, true);
+    }
+    ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
+    // On the mouse itself: profile 2 becomes active and steps to its level 3.
+    Bytes table = Dump(DpiTableAddress(2), DpiTableLength);
+    ASSERT_EQ(table.size(), DpiTableLength);
+    TDpiTableBytes stepped{};
+    std::copy(table.begin(), table.end(), stepped.begin());
+    stepped[1] = 3;
+    ASSERT_EQ(WriteDpiTable(*hid_, 2, stepped), HidSuccess);
+    ASSERT_EQ(WriteActiveProfile(*hid_, 2), HidSuccess);
+    ASSERT_NE(dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    size_t before = Log().size();
 
     const ApplyResult result = apply_->ApplySettings(SomePointer, false);
     ASSERT_EQ(result.status, ApplyStatus::Written);
-    EXPECT_EQ(LogSince(before), Join({Opening(1), Closing()}));
-    EXPECT_EQ(result.dpiIndexReadBack, 4);
-    EXPECT_EQ(dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 4);
-    EXPECT_EQ(ReloadedStore()->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 4);
+    EXPECT_EQ(result.dpiIndexReadBack, 3);
+    // The current profile (0) takes the level and goes to the mouse with it.
+    EXPECT_EQ(LogSince(before), Join({Opening(2), ProfileWrites(0), Closing()}));
+    EXPECT_EQ(dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    EXPECT_EQ(ReloadedStore()->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    EXPECT_EQ(Dump(DpiTableAddress(0) + 1, 1), Bytes{3});
     EXPECT_FALSE(dm_->IsProfileChanged(0));
+
+    // The mouse and the store agree now: the level read back again changes nothing.
+    before = Log().size();
+    ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
+    EXPECT_EQ(LogSince(before), Join({Opening(0), Closing()}));
+}
+
+TEST_F(ApplyWrites, AProfileWhoseWriteFailedIsWrittenAgain) {
+    EditProfile(2, [](TMouseProfileInfo& profile) { profile.ConfigInfo.ReportRate = 500; });
+    // The first pause of the device part is the one before profile 2's writes: its button
+    // table write fails.
+    bool injected = false;
+    duringPauses_ = [&] {
+        if (!injected) {
+            injected = true;
+            ASSERT_EQ(Control({"fail-next", "1", "5"}).exitStatus, 0);
+        }
+    };
+    const ApplyResult failed = apply_->ApplySettings(SomePointer, false);
+    duringPauses_ = nullptr;
+    ASSERT_EQ(failed.status, ApplyStatus::Written);
+    ASSERT_EQ(failed.profilesWritten, std::vector<int>{2});
+    EXPECT_FALSE(dm_->IsProfileChanged(2));
+
+    const size_t before = Log().size();
+    const ApplyResult again = apply_->ApplySettings(SomePointer, false);
+    ASSERT_EQ(again.status, ApplyStatus::Written);
+    EXPECT_EQ(again.profilesWritten, std::vector<int>{2});
+    EXPECT_EQ(LogSince(before), Join({Opening(0), ProfileWrites(2), Closing()}));
+    EXPECT_EQ(ProfileTablesInMouse(2), ProfileTablesOfStore(*dm_, 2));
 }
 
 TEST_F(ApplyWrites, FailedReadBackSetsLevelZero) {
@@ -188,11 +228,12 @@ TEST_F(ApplyWrites, FailedReadBackSetsLevelZero) {
 
 TEST_F(ApplyWrites, OnlyMacrosInUseAreWritten) {
     // The set holds Macro1 (index 0) and Macro2 (index 1); only Macro2 is on a button, of
-    // a profile that is not even changed.
+    // a profile that an earlier Apply wrote and that has not changed since.
     auto profile = std::make_unique<TMouseProfileInfo>();
     ASSERT_TRUE(dm_->ReadProfileInfo(*profile, 4));
     AssignMacro(*profile, 3, 1);
     ASSERT_TRUE(dm_->SaveBackToProfileInfo(*profile, 4));
+    RecordStoredProfilesAsWritten();
     macros_->CurrentMacroClass().SetMacroLoopValue(1, 0, 7);
 
     const ApplyResult result = apply_->ApplySettings(SomePointer, false);
@@ -212,6 +253,54 @@ TEST_F(ApplyWrites, ReloadMessageCarriesTheCurrentProfile) {
     }
 }
 
+// No record of earlier writes: a new installation, or a store from before the records.
+class FirstApply : public ApplyTest {
+protected:
+    bool StartsInStepWithTheMouse() const override { return false; }
+};
+
+TEST_F(FirstApply, WritesEveryProfileOnceThenOnlyTheFixedPart) {
+    const ApplyResult first = apply_->ApplySettings(SomePointer, false);
+    ASSERT_EQ(first.status, ApplyStatus::Written) << first.message;
+    EXPECT_EQ(first.profilesWritten, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Log(), Join({Opening(0), ProfileWrites(0), ProfileWrites(1), ProfileWrites(2),
+                           ProfileWrites(3), ProfileWrites(4), Closing()}));
+    for (int p = 0; p < ProfileCount; ++p) {
+        EXPECT_EQ(ProfileTablesInMouse(p), ProfileTablesOfStore(*dm_, p)) << p;
+    }
+
+    // Also in a later run of the program.
+    StartProgram();
+    const size_t before = Log().size();
+    const ApplyResult second = apply_->ApplySettings(SomePointer, false);
+    ASSERT_EQ(second.status, ApplyStatus::Written);
+    EXPECT_TRUE(second.profilesWritten.empty());
+    EXPECT_EQ(LogSince(before), Join({Opening(0), Closing()}));
+}
+
+TEST_F(FirstApply, AProfileSavedByAnotherRunWithoutApplyIsWritten) {
+    ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
+    // Another run changes profile 3 and saves it, without Apply.
+    {
+        auto other = ReloadedStore();
+        auto profile = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(other->ReadProfileInfo(*profile, 3));
+        profile->ConfigInfo.LEDConfig.R =
+            static_cast<uint8_t>(profile->ConfigInfo.LEDConfig.R ^ 0x5A);
+        ASSERT_TRUE(other->SaveBackToProfileInfo(*profile, 3));
+        ASSERT_TRUE(other->SaveProfileInfoToRegistry(3));
+    }
+    StartProgram();
+    ASSERT_FALSE(dm_->IsProfileChanged(3));
+    const size_t before = Log().size();
+
+    const ApplyResult result = apply_->ApplySettings(SomePointer, false);
+    ASSERT_EQ(result.status, ApplyStatus::Written);
+    EXPECT_EQ(result.profilesWritten, std::vector<int>{3});
+    EXPECT_EQ(LogSince(before), Join({Opening(0), ProfileWrites(3), Closing()}));
+    EXPECT_EQ(ProfileTablesInMouse(3), ProfileTablesOfStore(*dm_, 3));
+}
+
 using ApplyWithoutMouse = ApplyTest;
 
 TEST_F(ApplyWithoutMouse, SavesAndSetsPointerButSendsNothing) {
@@ -221,8 +310,6 @@ TEST_F(ApplyWithoutMouse, SavesAndSetsPointerButSendsNothing) {
 
     const ApplyResult result = apply_->ApplySettings(SomePointer, false);
     EXPECT_EQ(result.status, ApplyStatus::MouseAbsent);
-    EXPECT_EQ(std::string(ApplyMouseAbsentText),
-              "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!");
     EXPECT_TRUE(Log().empty());
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(savedCalls_, 1);
@@ -328,6 +415,20 @@ TEST_F(QuickWrites, LedAndDpiAreFollowedByNotifyAndReload) {
     EXPECT_EQ(Dump(591, 42), ToBytes(table));
     EXPECT_EQ(messages_, (std::vector<MonitorMessage>{{MSG_MON_RELOAD_PROFILES, 1, 2},
                                                       {MSG_MON_RELOAD_PROFILES, 1, 2}}));
+}
+
+TEST_F(QuickWrites, ALightingChangeNotKeptIsUndoneByTheNextApply) {
+    // The lighting page writes a new LED block at once; the change is then dropped, the store
+    // keeps the old one.
+    const TLEDCONFIG led{1, 2, 3, 3, 6, 0, 32, 1, 0, 1};
+    ASSERT_EQ(apply_->WriteLedNow(led, 1), HidSuccess);
+    ASSERT_NE(ProfileTablesInMouse(1), ProfileTablesOfStore(*dm_, 1));
+    const size_t before = Log().size();
+
+    const ApplyResult result = apply_->ApplySettings(SomePointer, false);
+    ASSERT_EQ(result.status, ApplyStatus::Written);
+    EXPECT_EQ(LogSince(before), Join({Opening(0), ProfileWrites(1), Closing()}));
+    EXPECT_EQ(ProfileTablesInMouse(1), ProfileTablesOfStore(*dm_, 1));
 }
 
 TEST_F(QuickWrites, DpiOfProfileWritesWithoutNotify) {

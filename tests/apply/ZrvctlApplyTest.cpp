@@ -40,7 +40,48 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv);
     }
+    ProgramResult ZrvctlProfile(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{BuiltProgram("zrvctl"), "profile"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv);
+    }
 };
+
+bool WritesAButtonTable(const Lines& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("write ") && line.ends_with(" 77");
+    });
+}
+
+// A store that no Apply has written yet.
+class ZrvctlFirstApply : public ZrvctlApply {
+protected:
+    bool StartsInStepWithTheMouse() const override { return false; }
+};
+
+TEST_F(ZrvctlFirstApply, AnImportedProfileIsWrittenByAPlainApply) {
+    ASSERT_EQ(Zrvctl({}).exitStatus, 0); // the first Apply writes all five
+    const std::string file = (home_->Root() / "two.pfd").string();
+    ASSERT_EQ(ZrvctlProfile({"export", "2", file}).exitStatus, 0);
+    ASSERT_EQ(ProfileTablesInMouse(0), ProfileTablesOfStore(*ReloadedStore(), 0));
+    const ProgramResult imported = ZrvctlProfile({"import", file});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    // Profile 3's buttons and colours are not profile 1's.
+    ASSERT_NE(ProfileTablesInMouse(0), ProfileTablesOfStore(*ReloadedStore(), 0));
+
+    size_t before = Log().size();
+    const ProgramResult applied = Zrvctl({});
+    ASSERT_EQ(applied.exitStatus, 0) << applied.err;
+    const Lines writes = LogSince(before);
+    EXPECT_NE(std::find(writes.begin(), writes.end(), Write(144, 77)), writes.end());
+    EXPECT_EQ(ProfileTablesInMouse(0), ProfileTablesOfStore(*ReloadedStore(), 0));
+
+    before = Log().size();
+    ASSERT_EQ(Zrvctl({}).exitStatus, 0);
+    const Lines again = LogSince(before);
+    EXPECT_FALSE(WritesAButtonTable(again)) << "nothing of a profile is due any more";
+    EXPECT_EQ(again.back(), "notify 1 0");
+}
 
 TEST_F(ZrvctlApply, AllWritesEveryProfileAndPrintsIt) {
     const ProgramResult result = Zrvctl({"--all"});

@@ -2,17 +2,17 @@
 #include "common/ProfileRecords.h"
 #include "common/TextFields.h"
 
+#include "ProgramRunner.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace zrv;
 namespace fs = std::filesystem;
@@ -24,20 +24,11 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-RunResult RunZrvctl(const std::string& arguments) {
-    const std::string command = std::string(ZRV_BIN_DIR "/zrvctl ") + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {-1, ""};
-    }
-    std::string output;
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, count);
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+RunResult RunZrvctl(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{zrv::testing::BuiltProgram("zrvctl")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const zrv::testing::ProgramResult run = zrv::testing::RunProgram(argv);
+    return {run.exitStatus, run.out + run.err};
 }
 
 std::unique_ptr<TMouseProfileInfo> SampleProfile() {
@@ -114,7 +105,7 @@ protected:
 TEST_F(ZrvctlProfileTest, DecodePrintsTheProfile) {
     const auto profile = SampleProfile();
     const auto file = Write(profile.get(), sizeof(TMouseProfileInfo));
-    const auto result = RunZrvctl("profile decode " + file);
+    const auto result = RunZrvctl({"profile", "decode", file});
     ASSERT_EQ(result.status, 0) << result.output;
     const char* expected[] = {
         "Profile version 259, created 2025-12-13 12:00:00",
@@ -146,19 +137,19 @@ TEST_F(ZrvctlProfileTest, DecodePrintsTheProfile) {
 TEST_F(ZrvctlProfileTest, DecodeRefusesWrongSizeAndVersion) {
     auto profile = SampleProfile();
     const auto shortFile = Write(profile.get(), sizeof(TMouseProfileInfo) - 1);
-    auto result = RunZrvctl("profile decode " + shortFile);
+    auto result = RunZrvctl({"profile", "decode", shortFile});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("not a profile file"), std::string::npos) << result.output;
 
     profile->ProfileHeader.FFileVersion = 258;
     const auto oldFile = Write(profile.get(), sizeof(TMouseProfileInfo));
-    result = RunZrvctl("profile decode " + oldFile);
+    result = RunZrvctl({"profile", "decode", oldFile});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("version 258"), std::string::npos) << result.output;
 
-    result = RunZrvctl("profile decode " + (FFolder / "absent.pfd").string());
+    result = RunZrvctl({"profile", "decode", (FFolder / "absent.pfd").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(RunZrvctl("profile decode").status, 1);
+    EXPECT_EQ(RunZrvctl({"profile", "decode"}).status, 1);
 }
 
 TEST_F(ZrvctlProfileTest, DecodeSurvivesGarbageInsideTheRecord) {
@@ -169,18 +160,18 @@ TEST_F(ZrvctlProfileTest, DecodeSurvivesGarbageInsideTheRecord) {
     }
     profile->ConfigInfo.ButtonCount = -5;
     const auto file = Write(profile.get(), sizeof(TMouseProfileInfo));
-    const auto result = RunZrvctl("profile decode " + file);
+    const auto result = RunZrvctl({"profile", "decode", file});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("button count out of range"), std::string::npos);
 }
 
 TEST(ZrvctlKeys, PrintsBothTables) {
-    const auto result = RunZrvctl("keys");
+    const auto result = RunZrvctl({"keys"});
     ASSERT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("0x041  224      VK_A"), std::string::npos);
     EXPECT_NE(
         result.output.find("0x00D  225      VK_RETURN                ENTER                0x0058"),
         std::string::npos);
-    EXPECT_EQ(RunZrvctl("keys extra").status, 1);
-    EXPECT_EQ(RunZrvctl("keys --help").status, 0);
+    EXPECT_EQ(RunZrvctl({"keys", "extra"}).status, 1);
+    EXPECT_EQ(RunZrvctl({"keys", "--help"}).status, 0);
 }

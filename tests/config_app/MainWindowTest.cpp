@@ -14,7 +14,7 @@
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
 #include "device/DeviceMemoryMap.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/ProfileFiles.h"
 

@@ -4,7 +4,7 @@
 
 #include "../config_widgets/QtTestApp.h"
 
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/TuiLanguage.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The translation editor's operations on real language files.
-#include "i18n/TuiLanguageDesignForm.h"
+#include "TuiLanguageDesignForm.h"
 
 #include <gtest/gtest.h>
 

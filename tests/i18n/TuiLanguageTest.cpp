@@ -1,7 +1,7 @@
 // The language component: the control walk over registered windows and the switch.
-#include "i18n/TuiLanguage.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "i18n/Translate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "VirtualMouseFixture.h"
 #include "common/FunctionTable.h"
 #include "common/Messages.h"
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 #include "platform/RuntimeDir.h"
 #include "profiles/RegistryStore.h"
 #include "profiles/TDM.h"

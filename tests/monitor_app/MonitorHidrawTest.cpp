@@ -9,7 +9,7 @@
 #include "QtTestSupport.h"
 #include "ScopedEnv.h"
 #include "common/FunctionTable.h"
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 #include "profiles/TDM.h"
 
 #include <QProcess>

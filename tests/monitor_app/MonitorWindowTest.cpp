@@ -4,7 +4,7 @@
 #include "ScopedEnv.h"
 #include "common/FunctionTable.h"
 #include "common/Messages.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
 #include "monitor_app/MonitorTray.h"
 #include "monitor_app/TZRVMONMAIN.h"

@@ -288,8 +288,9 @@ TEST_F(MessageBusTest, PeerOfAnotherUserIsRefused) {
             _exit(11);
         std::array<uint8_t, FrameSize> bytes{};
         EncodeFrame({FrameKind::Send, MSG_CFG_SELECT_PROFILE, 1, 0}, bytes);
+        // The bus may hang up as soon as it has seen who connected, before the frame is sent.
         if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != FrameSize)
-            _exit(12);
+            _exit(errno == EPIPE || errno == ECONNRESET ? 0 : 12);
         // Refused: the connection is closed without an answer.
         char reply[FrameSize];
         const ssize_t got = recv(fd, reply, sizeof reply, 0);

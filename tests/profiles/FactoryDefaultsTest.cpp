@@ -1,8 +1,8 @@
 #include "profiles/FactoryDefaults.h"
 
 #include "TestHome.h"
-#include "common/PredefinedKeys.h"
 #include "common/TextFields.h"
+#include "input/PredefinedKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +246,8 @@ TEST(FactoryDefaults, GroupRecordNamesFoldersAndCreatesThem) {
     EXPECT_EQ(ReadFixedText(third.FileName), u"ZRVProfile3.pfd");
     EXPECT_EQ(ReadFixedTextUtf8(third.KeyPath), "software\\zrv");
     EXPECT_EQ(ReadFixedTextUtf8(third.FilePath), folder);
-    EXPECT_EQ(ReadFixedTextUtf8(third.MacroFolder), folder + "ZRVProfile3_Macros");
+    EXPECT_EQ(ReadFixedTextUtf8(third.MacroFolder),
+              folder + "/ZRVProfile3_Macros"); // two separators
     EXPECT_EQ(third.UseFile, 0);
     EXPECT_EQ(third.ItemFlag, 0);
     for (int n = 1; n <= 5; ++n) {

@@ -1,6 +1,6 @@
 // zrv-translation-editor [FILE]: edits a language file (default: ui.local in the program
 // folder) and writes it back with "Save to language file".
-#include "i18n/TuiLanguageDesignForm.h"
+#include "TuiLanguageDesignForm.h"
 
 #include <QApplication>
 

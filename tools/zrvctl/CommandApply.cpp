@@ -3,8 +3,8 @@
 // current profile, writes what is due into the mouse and tells a running zrvmon to reload.
 #include "Commands.h"
 
+#include "app/ApplySequence.h"
 #include "common/Messages.h"
-#include "device/ApplySequence.h"
 #include "device/HidAccess.h"
 #include "device/TuiHIDData.h"
 #include "macros/TuiMacroSetClass.h"
@@ -25,6 +25,9 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitNoDevice = 2;
+// What the window's warning says when the mouse is absent, said the same way here.
+constexpr const char* MouseAbsentText =
+    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
 // zrvctl sends only; the name is never listened on.
 constexpr const char* OwnMessageClass = "ZRVCTL";
 
@@ -33,10 +36,11 @@ const char* const Usage =
     "\n"
     "Saves the five profiles and the macro database, sets the desktop's pointer speed,\n"
     "acceleration and wheel lines from the current profile, and writes into the mouse the\n"
-    "profiles marked changed, the macros that buttons use and the active profile; then a\n"
-    "running zrvmon reloads the profiles. Prints every command sent.\n"
+    "profiles that differ from what Apply last wrote of them (all five the first time), the\n"
+    "macros that buttons use and the active profile; then a running zrvmon reloads the\n"
+    "profiles. Prints every command sent.\n"
     "\n"
-    "  --all         mark all five profiles changed first, so all of them are written\n"
+    "  --all         write all five profiles, changed or not\n"
     "  --no-pointer  leave the desktop's pointer settings alone\n"
     "\n"
     "Exit status: 0 written, 1 bad input, a value the mouse cannot take or a failed save,\n"
@@ -92,7 +96,7 @@ int Report(const zrv::ApplyResult& result) {
         PrintSteps(result);
         return ExitOk;
     case zrv::ApplyStatus::MouseAbsent:
-        std::fprintf(stderr, "zrvctl apply: %s\n", zrv::ApplyMouseAbsentText);
+        std::fprintf(stderr, "zrvctl apply: %s\n", MouseAbsentText);
         return ExitNoDevice;
     case zrv::ApplyStatus::EncoderRefused:
         PrintSteps(result);

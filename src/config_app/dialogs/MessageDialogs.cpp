@@ -7,7 +7,7 @@
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
 #include "config_app/widgets/WindowDrag.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QApplication>
 #include <QLabel>

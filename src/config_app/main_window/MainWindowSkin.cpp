@@ -7,8 +7,8 @@
 #include "config_app/skin/ImageDataBase.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
-#include "i18n/QtTranslate.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/QtTranslate.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "profiles/TDM.h"
 
 #include <QApplication>

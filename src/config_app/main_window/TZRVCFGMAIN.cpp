@@ -1,6 +1,7 @@
 // Creation, start-up order, showing and the window events of the main window.
 #include "config_app/main_window/TZRVCFGMAIN.h"
 
+#include "app/ApplySequence.h"
 #include "common/ConfigFile.h"
 #include "common/DebugLog.h"
 #include "common/Messages.h"
@@ -16,13 +17,12 @@
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/WindowDrag.h"
-#include "device/ApplySequence.h"
 #include "device/QtMainThreadDispatcher.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
 #include "device/TuiSTDCommand.h"
-#include "i18n/LanguageNames.h"
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/LanguageNames.h"
+#include "i18n/qt/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
 #include "platform/MessageBus.h"
 #include "platform/PointerSettings.h"

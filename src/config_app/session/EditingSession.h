@@ -10,7 +10,7 @@
 
 #include "common/ProfileRecords.h"
 #include "config_app/session/ProfilePart.h"
-#include "device/PointerSettingsWorker.h"
+#include "platform/PointerSettingsBlock.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "config_app/skin/SkinPalette.h"
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/MenuItems.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 
 #include "config_app/widgets/FunctionManager.h"
 #include "config_app/widgets/MenuBox.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QCursor>
 #include <QFontMetrics>

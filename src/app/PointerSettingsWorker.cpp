@@ -1,4 +1,4 @@
-#include "device/PointerSettingsWorker.h"
+#include "app/PointerSettingsWorker.h"
 
 #include <utility>
 

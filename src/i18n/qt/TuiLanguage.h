@@ -4,8 +4,8 @@
 // of every registered window) and reports each switch.
 #pragma once
 
-#include "i18n/ControlWalk.h"
 #include "i18n/LanguageResource.h"
+#include "i18n/qt/ControlWalk.h"
 
 #include <QObject>
 #include <QPointer>

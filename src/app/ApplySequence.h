@@ -11,9 +11,10 @@
 // its pauses), another call on the same object is refused as busy.
 #pragma once
 
+#include "app/PointerSettingsWorker.h"
+#include "app/ProfileWriteRecord.h"
 #include "common/ProfileRecords.h"
 #include "device/DevicePause.h"
-#include "device/PointerSettingsWorker.h"
 #include "device/ProfileEncoder.h"
 
 #include <cerrno>
@@ -28,11 +29,6 @@ namespace zrv {
 class TDM;
 class TuiHIDData;
 class TuiMacroSetClass;
-
-// Translation keys of the dialog the caller shows when the mouse is absent.
-inline constexpr const char* ApplyWarningTitle = "WARNING";
-inline constexpr const char* ApplyMouseAbsentText =
-    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
 
 // Result of a quick write while another sequence of the same object runs.
 constexpr uint32_t ApplyErrorBusy = EBUSY;
@@ -96,11 +92,13 @@ public:
     ApplySequence(const ApplySequence&) = delete;
     ApplySequence& operator=(const ApplySequence&) = delete;
 
-    // The whole sequence. The profiles written are those marked changed in TDM when the call
-    // starts, and the current profile when its working copy differs from its stored bytes
-    // (the write-backs Apply itself makes do not count); their marks are cleared as they are
-    // written. An encoder refusal, a failed save or a running sequence
-    // is returned, never thrown.
+    // The whole sequence. A profile is written when it is due: marked changed in TDM when the
+    // call starts (the current profile also when its working copy differs from its stored
+    // bytes; the write-backs Apply itself makes do not count), marked by a new active DPI
+    // level read back from the mouse, or when its encoded tables differ from the record of
+    // what was last written into the mouse (ProfileWriteRecord; no record counts as
+    // different). Marks are cleared and records kept as profiles are written. An encoder
+    // refusal, a failed save or a running sequence is returned, never thrown.
     ApplyResult ApplySettings(const TPointerSettingsBlock& pointer, bool reportRateChanged);
 
     bool IsRunning() const { return running_; }
@@ -108,6 +106,8 @@ public:
     // Notify command (value 0), a pause, then MSG_MON_RELOAD_PROFILES with the current
     // profile index. Returns the notify result.
     uint32_t NotifyProfileWritten();
+    // The quick writes below change the mouse's tables of one profile outside Apply, so they
+    // drop that profile's write record: the next Apply writes the profile again.
     // The profile's plain LED record (colours inverted on the way), a pause, then
     // NotifyProfileWritten. Returns the write's result.
     uint32_t WriteLedNow(const TLEDCONFIG& led, int profileIndex);
@@ -128,9 +128,12 @@ private:
     void SaveEverything();
     void SendDevicePart(ApplyResult& result, bool reportRateChanged);
     void ReadBackDpiLevel(ApplyResult& result);
-    void WriteProfile(ApplyResult& result, int profileIndex);
+    void WriteProfileIfDue(ApplyResult& result, int profileIndex);
+    bool WriteProfile(ApplyResult& result, int profileIndex, const TLEDCONFIG& led,
+                      const TEncodedProfileTables& tables);
     void WriteUsedMacros(ApplyResult& result);
     void SendReloadProfiles();
+    void ForgetWrittenTables(int profileIndex);
     void Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,
                 uint32_t code);
 
@@ -139,6 +142,7 @@ private:
     TuiMacroSetClass& macros_;
     PointerSettingsWorker* pointerWorker_;
     ApplyHooks hooks_;
+    ProfileWriteRecord writeRecord_;
     bool running_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "device/ApplySequence.h"
+#include "app/ApplySequence.h"
 
 #include "common/DebugLog.h"
 #include "common/Messages.h"
@@ -58,8 +58,8 @@ private:
 
 ApplySequence::ApplySequence(TuiHIDData& hid, TDM& dm, TuiMacroSetClass& macros,
                              PointerSettingsWorker* pointerWorker, ApplyHooks hooks)
-    : hid_(hid), dm_(dm), macros_(macros), pointerWorker_(pointerWorker), hooks_(std::move(hooks)) {
-}
+    : hid_(hid), dm_(dm), macros_(macros), pointerWorker_(pointerWorker), hooks_(std::move(hooks)),
+      writeRecord_(dm.Registry(), dm.FOptionsFromConfigFile.ProfileRegFolder) {}
 
 std::chrono::milliseconds ApplySequence::DesignedPauses(int changedProfiles) {
     // One pause before each profile, one after the notify command.
@@ -155,11 +155,7 @@ void ApplySequence::SendDevicePart(ApplyResult& result, bool reportRateChanged) 
     ReadBackDpiLevel(result);
 
     for (int p = 0; p < DeviceProfileCount; ++p) {
-        if (dm_.IsProfileChanged(p)) {
-            WriteProfile(result, p);
-            dm_.SetProfileChanged(p, false);
-            ProcessEvents(hooks_.processEvents);
-        }
+        WriteProfileIfDue(result, p);
     }
     WriteUsedMacros(result);
 
@@ -178,37 +174,58 @@ void ApplySequence::ReadBackDpiLevel(ApplyResult& result) {
     result.dpiReadResult = ReadCurrentDpiIndex(hid_, level);
     result.dpiIndexReadBack = level;
     Record(result, "read active DPI level", ActiveProfileAddress, 0, result.dpiReadResult);
-    dm_.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
+    int32_t& stored = dm_.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex;
+    // The level is that of the mouse's active profile, which need not be the current one: a
+    // new level is news for the mouse's table of the current profile, which is then sent.
+    // The same level leaves the mark as it was, or every Apply would send the profile.
+    const bool levelChanged = stored != level;
+    stored = level;
     const bool currentWasChanged = dm_.IsProfileChanged(dm_.FProfileIndex);
     dm_.SaveBackToCurrentProfileInfo();
     dm_.SaveCurrentProfileInfoToRegistry();
-    // The level came from the mouse; storing it gives the mouse nothing new.
-    dm_.SetProfileChanged(dm_.FProfileIndex, currentWasChanged);
+    dm_.SetProfileChanged(dm_.FProfileIndex, currentWasChanged || levelChanged);
 }
 
-void ApplySequence::WriteProfile(ApplyResult& result, int profileIndex) {
+void ApplySequence::WriteProfileIfDue(ApplyResult& result, int profileIndex) {
     auto profile = std::make_unique<TMouseProfileInfo>();
     dm_.ReadProfileInfo(*profile, profileIndex);
-    PauseProcessingEvents(hooks_.processEvents);
     profile->ConfigInfo.ButtonCount = DeviceButtonCount;
     // Every piece is encoded before the first write, so a refusal leaves the profile's area
-    // in the mouse untouched.
-    const TButtonTableBytes buttons = EncodeButtonTable(*profile);
-    const TDpiTableBytes dpi = EncodeDpiTable(*profile);
-    const uint8_t rateCode = EncodeReportRateCode(*profile);
+    // in the mouse untouched. The digest is of exactly what would be written.
+    const TEncodedProfileTables tables = EncodeProfileTables(*profile);
+    const TProfileTablesDigest digest = DigestOf(tables);
+    if (!dm_.IsProfileChanged(profileIndex) && writeRecord_.Matches(profileIndex, digest)) {
+        return;
+    }
+    if (WriteProfile(result, profileIndex, profile->ConfigInfo.LEDConfig, tables)) {
+        writeRecord_.Remember(profileIndex, digest);
+    } else {
+        writeRecord_.Forget(profileIndex);
+    }
+    dm_.SetProfileChanged(profileIndex, false);
+    ProcessEvents(hooks_.processEvents);
+}
 
+bool ApplySequence::WriteProfile(ApplyResult& result, int profileIndex, const TLEDCONFIG& led,
+                                 const TEncodedProfileTables& tables) {
+    PauseProcessingEvents(hooks_.processEvents);
+    const uint32_t buttons = WriteButtonTable(hid_, profileIndex, tables.Buttons);
     Record(result, OfProfile("buttons", profileIndex), ButtonTableAddress(profileIndex),
-           ButtonTableLength, WriteButtonTable(hid_, profileIndex, buttons));
+           ButtonTableLength, buttons);
     ProcessEvents(hooks_.processEvents);
+    const uint32_t lighting = WriteLedBlock(hid_, profileIndex, led);
     Record(result, OfProfile("lighting", profileIndex), LedBlockAddress(profileIndex),
-           LedBlockLength, WriteLedBlock(hid_, profileIndex, profile->ConfigInfo.LEDConfig));
+           LedBlockLength, lighting);
     ProcessEvents(hooks_.processEvents);
+    const uint32_t dpi = WriteDpiTable(hid_, profileIndex, tables.Dpi);
     Record(result, OfProfile("DPI table", profileIndex), DpiTableAddress(profileIndex),
-           DpiTableLength, WriteDpiTable(hid_, profileIndex, dpi));
+           DpiTableLength, dpi);
     ProcessEvents(hooks_.processEvents);
+    const uint32_t rate = WriteReportRateCode(hid_, profileIndex, tables.ReportRateCode);
     Record(result, OfProfile("report rate", profileIndex), ReportRateCodeAddress(profileIndex), 1,
-           WriteReportRateCode(hid_, profileIndex, rateCode));
+           rate);
     result.profilesWritten.push_back(profileIndex);
+    return buttons == 0 && lighting == 0 && dpi == 0 && rate == 0;
 }
 
 void ApplySequence::WriteUsedMacros(ApplyResult& result) {
@@ -262,6 +279,7 @@ uint32_t ApplySequence::WriteLedNow(const TLEDCONFIG& led, int profileIndex) {
     {
         RunningGuard guard(running_);
         code = WriteLedBlock(hid_, profileIndex, led);
+        ForgetWrittenTables(profileIndex);
         PauseProcessingEvents(hooks_.processEvents);
     }
     NotifyProfileWritten();
@@ -276,6 +294,7 @@ uint32_t ApplySequence::WriteDpiNow(const TDpiTableBytes& table, int profileInde
     {
         RunningGuard guard(running_);
         code = WriteDpiTable(hid_, profileIndex, table);
+        ForgetWrittenTables(profileIndex);
         PauseProcessingEvents(hooks_.processEvents);
     }
     NotifyProfileWritten();
@@ -290,8 +309,17 @@ uint32_t ApplySequence::WriteDpiOfProfile(const TMouseProfileInfo& profile, int 
     PauseProcessingEvents(hooks_.processEvents);
     const TDpiTableBytes table = EncodeDpiTable(profile);
     const uint32_t code = WriteDpiTable(hid_, profileIndex, table);
+    ForgetWrittenTables(profileIndex);
     ProcessEvents(hooks_.processEvents);
     return code;
+}
+
+void ApplySequence::ForgetWrittenTables(int profileIndex) {
+    // The mouse's tables of the profile are no longer those Apply recorded; the next Apply
+    // writes the profile whole, whether or not the store kept this change.
+    if (IsDeviceProfileIndex(profileIndex)) {
+        writeRecord_.Forget(profileIndex);
+    }
 }
 
 void ApplySequence::Record(ApplyResult& result, std::string what, uint32_t address, uint32_t length,

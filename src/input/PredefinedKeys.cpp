@@ -1,4 +1,4 @@
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 
 #include "input/KeyNames.h"
 

@@ -1,9 +1,9 @@
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/TuiLanguage.h"
 
 #include "common/ProgramFolder.h"
 #include "common/SystemLanguage.h"
-#include "i18n/LanguageNames.h"
 #include "i18n/Translate.h"
+#include "i18n/qt/LanguageNames.h"
 
 #include <QWidget>
 

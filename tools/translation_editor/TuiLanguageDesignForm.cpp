@@ -1,8 +1,8 @@
-#include "i18n/TuiLanguageDesignForm.h"
+#include "TuiLanguageDesignForm.h"
 
 #include "common/ProgramFolder.h"
-#include "i18n/LanguageNames.h"
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/LanguageNames.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // a two-column grid (key text, translation); writes the result as "ui.local".
 #pragma once
 
-#include "i18n/TuiLanguage.h"
+#include "i18n/qt/TuiLanguage.h"
 
 #include <QPointer>
 #include <QWidget>

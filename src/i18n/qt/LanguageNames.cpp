@@ -1,4 +1,4 @@
-#include "i18n/LanguageNames.h"
+#include "i18n/qt/LanguageNames.h"
 
 #include "common/SystemLanguage.h"
 

@@ -1,6 +1,6 @@
-#include "i18n/ControlWalk.h"
+#include "i18n/qt/ControlWalk.h"
 
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "i18n/QtTranslate.h"
+#include "i18n/qt/QtTranslate.h"
 
 #include "i18n/Translate.h"
 

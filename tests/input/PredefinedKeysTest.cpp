@@ -1,4 +1,4 @@
-#include "common/PredefinedKeys.h"
+#include "input/PredefinedKeys.h"
 #include "common/ProfileUID.h"
 
 #include <gtest/gtest.h>
