@@ -20,8 +20,9 @@ fi
 
 echo "package-check: installing $deb"
 dpkg -i "$deb"
+# Files only: folders (and /lib, a link to a folder on a merged /usr) stay for others.
 mapfile -t files < <(dpkg-query -L zrv | while read -r path; do
-  [[ -d $path && ! -L $path ]] || echo "$path"
+  [[ -d $path ]] || echo "$path"
 done)
 mapfile -t conffiles < <(dpkg-query -W -f='${Conffiles}\n' zrv | awk 'NF {print $1}')
 echo "package-check: ${#files[@]} files installed; running the installed programs"
