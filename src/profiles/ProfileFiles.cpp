@@ -1,8 +1,8 @@
 #include "profiles/ProfileFiles.h"
 
 #include "common/DebugLog.h"
-#include "common/ProfileRecords.h"
 #include "common/OutsideFile.h"
+#include "common/ProfileRecords.h"
 #include "profiles/TDM.h"
 
 #include <unistd.h>
