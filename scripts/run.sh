@@ -12,9 +12,32 @@ if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit 1
 fi
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" >/dev/null
-bin=build/release/bin
+# Build what changed, saying so; when nothing did, start at once without a word about it.
+build=build/release
+# Passes the build's lines through, announced once, but hides the ones a build that has
+# nothing to do prints.
+announce_changes() {
+  local line announced=0
+  while IFS= read -r line; do
+    case $line in
+      *"Re-checking globbed directories..." | "ninja: no work to do.") continue ;;
+    esac
+    if ((!announced)); then
+      echo "Building the programs that changed..."
+      announced=1
+    fi
+    printf '%s\n' "$line"
+  done
+}
+if [[ ! -f $build/build.ninja ]]; then
+  echo "First start: building the programs (release build; this takes several minutes)..."
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)"
+else
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" 2>&1 | announce_changes
+fi
+bin=$build/bin
 
 if [[ $# -gt 0 ]]; then
   exec "$bin/zrvctl" "$@"

@@ -63,7 +63,9 @@ constexpr std::array<TFunctionTableRow, FunctionTableRowCount> Rows{{
 
 } // namespace
 
-std::span<const TFunctionTableRow> FunctionTable() { return Rows; }
+std::span<const TFunctionTableRow> FunctionTable() {
+    return Rows;
+}
 
 int FunctionRowOfMenuID(int32_t menuId) {
     for (size_t row = 0; row < Rows.size(); ++row) {

@@ -9,8 +9,8 @@
 namespace zrv {
 
 struct TFunctionTableRow {
-    int32_t MenuID;       // identifier of the function-menu entry
-    int32_t FunctionCode; // DeviceFunctionCode
+    int32_t MenuID;        // identifier of the function-menu entry
+    int32_t FunctionCode;  // DeviceFunctionCode
     const char* MenuEntry; // the entry's caption (a translation key)
 };
 

@@ -19,13 +19,13 @@ enum MacroActionType : uint16_t {
 constexpr uint16_t KEY_STATE_UP = 0;
 constexpr uint16_t KEY_STATE_DOWN = 1;
 
-constexpr int MacroActionSlots = 128;    // action slots of one macro record
-constexpr int MacroActionLimit = 59;     // actions the editor and the device form accept
-constexpr int MacroListSlots = 30;       // macros of one profile's macro list
-constexpr int MacroSetMacroSlots = 31;   // macro slots of one set in the database
-constexpr int MacroSetSlots = 21;        // sets of the database
-constexpr int MacroNameLength = 50;      // UTF-16 code units
-constexpr int MacroSetNameLength = 30;   // UTF-16 code units
+constexpr int MacroActionSlots = 128;  // action slots of one macro record
+constexpr int MacroActionLimit = 59;   // actions the editor and the device form accept
+constexpr int MacroListSlots = 30;     // macros of one profile's macro list
+constexpr int MacroSetMacroSlots = 31; // macro slots of one set in the database
+constexpr int MacroSetSlots = 21;      // sets of the database
+constexpr int MacroNameLength = 50;    // UTF-16 code units
+constexpr int MacroSetNameLength = 30; // UTF-16 code units
 
 #pragma pack(push, 1)
 

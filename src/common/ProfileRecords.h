@@ -183,7 +183,7 @@ struct TLEDCONFIG {
     uint8_t BRIGHT_LEVEL; // 1 low, 2 middle, 3 high
     uint8_t BREATH_SPEED; // 0 full light, 1 high, 3 middle, 6 low
     uint8_t BREATH_SECOND;
-    uint8_t LIGHT_MODE; // LightModeValue
+    uint8_t LIGHT_MODE;       // LightModeValue
     uint8_t LIGHT_ID_1_ONOFF; // breathing
     uint8_t LIGHT_ID_2_ONOFF; // scroll-wheel light
     uint8_t LIGHT_ID_3_ONOFF; // light effects
@@ -225,7 +225,7 @@ struct TMOUSECONFIGINFO {
     TBUTTONFUNCINFO HWheelButtonFuncInfo[2];
     uint16_t VWheelType;
     uint16_t HWheelType;
-    uint16_t VWheelSpeed;      // wheel scroll lines
+    uint16_t VWheelSpeed; // wheel scroll lines
     uint16_t HWheelSpeed;
     uint16_t DoubleClickSpeed; // ms
     uint16_t PointerSpeed;

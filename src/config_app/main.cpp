@@ -1,4 +1,5 @@
 // zrvcfg: the configuration program of the mouse.
+#include "common/InfoOptions.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "config_app/main_window/TZRVCFGMAIN.h"
@@ -15,7 +16,25 @@
 #include <filesystem>
 #include <memory>
 
+namespace {
+
+constexpr char Usage[] =
+    "usage: zrvcfg [--help] [--version]\n"
+    "\n"
+    "Opens the configuration window of the ZRV gaming mouse: five profiles of buttons,\n"
+    "macros, DPI, report rate, lighting and pointer settings, written into the mouse on\n"
+    "APPLY. Starts the tray monitor zrvmon when it does not run. A second start ends at once.\n"
+    "\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n"
+    "\n"
+    "See zrvcfg(1).\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (zrv::AnswerInfoOption(argc, argv, "zrvcfg", Usage))
+        return 0;
     // A second copy ends here, silently, before it opens a window, the store or a socket.
     zrv::SingleInstance instance(zrv::ConfigWindowClass);
     if (instance.heldByAnother())

@@ -76,7 +76,7 @@ TuiSTDCommand::TuiSTDCommand(const std::filesystem::path& configFile,
     : FHidDeviceList(ReadIdList(configFile, DeviceListSection)),
       FUsbDeviceList(ReadIdList(configFile, UsbDeviceListSection)),
       FDriverInfo(ReadDeviceSection(configFile)), FDevicePath("/dev/" + FDriverInfo.DeviceName),
-      ruleHelper_{(ProgramFolder() / "zrv-udev-rule").string()},
+      ruleHelper_{SiblingProgram("zrv-udev-rule").string()},
       FTimerToStartMonitor(std::make_unique<RestartTimer>([this] { StartMonitorDevice(); })),
       FHIDEvent(std::make_unique<TuiHIDEvent>(std::move(events))) {
     FHIDEvent->OnDeviceArrival = [this](TuiHIDEvent*) { DeviceArrived(); };

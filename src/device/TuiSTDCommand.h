@@ -54,7 +54,7 @@ public:
     // False when the helper could not run or refused; FErr then holds its exit status (or the
     // errno value of the failed start) and the helper said why on standard error.
     bool HidInstallDriver(bool Install);
-    // The helper and its leading arguments; by default <program folder>/zrv-udev-rule.
+    // The helper and its leading arguments; by default zrv-udev-rule beside the program.
     void SetRuleHelperCommand(std::vector<std::string> command);
 
     // One request to the driver's device: 0, an errno value, or DeviceRWOpenFailed (21).

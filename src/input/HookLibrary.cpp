@@ -15,7 +15,7 @@ template <typename Function> void Resolve(void* handle, const char* name, Functi
 } // namespace
 
 std::filesystem::path HookLibraryFile() {
-    return ProgramFolder() / HookLibraryFileName;
+    return PrivateLibraryFolder() / HookLibraryFileName;
 }
 
 THookLibrary::~THookLibrary() {

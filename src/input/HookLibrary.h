@@ -1,5 +1,5 @@
-// Loading libuiHook.so at run time: the file the program folder names, its four required
-// entry points, and the ones a global hook on this system also needs to deliver events.
+// Loading libuiHook.so at run time: the file beside the programs (lib/zrv when installed), its four
+// required entry points, and the ones a global hook on this system also needs to deliver events.
 #pragma once
 
 #include "input/hook/UiHook.h"
@@ -11,7 +11,7 @@ namespace zrv {
 
 constexpr const char* HookLibraryFileName = "libuiHook.so";
 
-// The program folder's hook library.
+// <exe folder>/libuiHook.so in the build tree, <prefix>/lib/zrv/libuiHook.so when installed.
 std::filesystem::path HookLibraryFile();
 
 // The message shown once per capturing component when the library cannot be loaded; both

@@ -1,8 +1,8 @@
 #include "monitor_app/MonitorTray.h"
 
 #include "common/DebugLog.h"
-#include "device/HidAccess.h"
 #include "common/ProgramFolder.h"
+#include "device/HidAccess.h"
 #include "i18n/qt/QtTranslate.h"
 
 #include <QAction>
@@ -73,7 +73,8 @@ void MonitorTray::SetAccessDenied(bool denied) {
     accessDenied_ = denied;
     ApplyTexts();
     if (denied && !accessNotified_ && TrayIcon1->isVisible()) {
-        TrayIcon1->showMessage(translateQ("GAMING MOUSE DRIVER"), translateQ(MouseAccessDeniedText));
+        TrayIcon1->showMessage(translateQ("GAMING MOUSE DRIVER"),
+                               translateQ(MouseAccessDeniedText));
     }
     accessNotified_ = accessNotified_ || denied;
 }

@@ -159,10 +159,8 @@ void TZRVMONMAIN::ShowConfigProgram() {
         bus_.post(ConfigWindowClass, MSG_CFG_SHOW_WINDOW, 0, 0);
         return;
     }
-    // The programs sit side by side (in the build folder, or in bin/ of an installation,
-    // where the program folder with the data is share/zrv); the data folder is its working
-    // folder.
-    const QString program = QCoreApplication::applicationDirPath() + "/zrvcfg";
+    // The data folder is its working folder.
+    const QString program = QString::fromStdString(SiblingProgram("zrvcfg").string());
     const QString folder = QString::fromStdString(ProgramFolder().string());
     if (!QProcess::startDetached(program, {}, folder))
         DebugLog("monitor: cannot start %s", program.toLocal8Bit().constData());

@@ -1,4 +1,5 @@
 // zrvmon: the tray monitor of the mouse.
+#include "common/InfoOptions.h"
 #include "common/Messages.h"
 #include "monitor_app/QuitOnSignal.h"
 #include "monitor_app/TZRVMONMAIN.h"
@@ -12,7 +13,25 @@
 #include <filesystem>
 #include <memory>
 
+namespace {
+
+constexpr char Usage[] =
+    "usage: zrvmon [--help] [--version]\n"
+    "\n"
+    "The tray monitor of the ZRV gaming mouse: reads the mouse's reports, toggles the\n"
+    "microphone mute, passes profile, DPI, report-rate and light changes made on the mouse\n"
+    "to zrvcfg, and opens zrvcfg from its tray menu. A second start ends at once.\n"
+    "\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n"
+    "\n"
+    "See zrvmon(1).\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (zrv::AnswerInfoOption(argc, argv, "zrvmon", Usage))
+        return 0;
     // A second monitor ends here, silently, before it opens a window, the tray, the
     // store or a socket.
     zrv::SingleInstance instance(zrv::MonitorWindowClass);

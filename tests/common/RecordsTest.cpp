@@ -61,7 +61,8 @@ TEST(TextFields, Utf8RoundTripAndBadInput) {
     EXPECT_EQ(FromUtf8("\xE9\x85"), u"\uFFFD\uFFFD"); // truncated sequence
     EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD");       // overlong form
     const char16_t lone[] = {0xD800, u'a', 0};
-    EXPECT_EQ(ToUtf8(lone), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(ToUtf8(lone), "\xEF\xBF\xBD"
+                            "a");
 }
 
 TEST(FunctionTable, RowsAndCodesOfTheStoredTable) {
@@ -71,9 +72,9 @@ TEST(FunctionTable, RowsAndCodesOfTheStoredTable) {
         int code;
     };
     const Case cases[] = {
-        {1, 0, 1},     {4, 3, 5},      {5, 4, 4},     {801, 7, 15},  {906, 20, 15},
+        {1, 0, 1},     {4, 3, 5},      {5, 4, 4},      {801, 7, 15},   {906, 20, 15},
         {907, 21, 14}, {914, 28, 14},  {1007, 35, 14}, {1008, 36, 14}, {11, 37, 17},
-        {14, 43, 13},  {1502, 46, 24}, {17, 48, 14},  {1009, 49, 19},
+        {14, 43, 13},  {1502, 46, 24}, {17, 48, 14},   {1009, 49, 19},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menuId);

@@ -17,7 +17,7 @@ TEST(DialogRules, ComboOpeningTextUsesTheKeyTableModifierSpelling) {
     const ComboCase cases[] = {
         {3, 0x43, 0, 0, 0, "Alt+Ctrl+C"},
         {15, 0x41, 0, 0, 0, "Alt+Ctrl+Shift+WIN+A"},
-        {2, 0xBB, 0, 0x6B, 0, "Ctrl+++=++"},
+        {2, 0xBB, 0, 0x6B, 0, "Ctrl++=++"},
         {4, 0, 0, 0x09, 0, "+TAB"}, // no key 1: the modifiers are not shown either
         {0, 0, 0, 0, 0, ""},
     };

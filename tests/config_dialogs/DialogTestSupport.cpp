@@ -34,9 +34,10 @@ void WhenShown(const QString& objectName, std::function<void(QDialog&)> act) {
 }
 
 void SendNativeKey(QWidget* receiver, int qtKey, quint32 nativeScanCode, bool press,
-                   Qt::KeyboardModifiers modifiers, const QString& text) {
+                   Qt::KeyboardModifiers modifiers, const QString& text, ulong timestamp) {
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, modifiers, nativeScanCode,
                     0, 0, text);
+    event.setTimestamp(timestamp);
     QCoreApplication::sendEvent(receiver, &event);
 }
 

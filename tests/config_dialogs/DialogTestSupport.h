@@ -16,7 +16,8 @@ void WhenShown(const QString& objectName, std::function<void(QDialog&)> act);
 
 // A key press or release as the window system delivers it, to `receiver`.
 void SendNativeKey(QWidget* receiver, int qtKey, quint32 nativeScanCode, bool press,
-                   Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {},
+                   ulong timestamp = 0);
 
 // X key codes (evdev + 8) of the keys the tests type.
 namespace scan {

@@ -113,3 +113,26 @@ TEST_F(SkinGeneratorTest, SameInputGivesTheSameFiles) {
 TEST_F(SkinGeneratorTest, MissingFolderArgumentIsAnError) {
     EXPECT_EQ(RunGenerator({}), 1);
 }
+
+TEST_F(SkinGeneratorTest, DrawsTheThemeIconAtEachSize) {
+    QTemporaryDir out;
+    ASSERT_EQ(RunGenerator({QStringLiteral("--icons"), out.path(), QStringLiteral("app.id")}), 0);
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = out.filePath(QStringLiteral("%1x%1/apps/app.id.png").arg(size));
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull()) << qPrintable(path);
+        EXPECT_EQ(image.size(), QSize(size, size)) << qPrintable(path);
+        EXPECT_TRUE(image.hasAlphaChannel()) << qPrintable(path);
+        // The corners stay clear around the rounded square.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << qPrintable(path);
+    }
+}
+
+TEST_F(SkinGeneratorTest, ThemeIconsIntoAFolderThatCannotBeMadeFail) {
+    QTemporaryDir out;
+    QFile blocker(out.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(RunGenerator({QStringLiteral("--icons"), blocker.fileName(), QStringLiteral("x")}),
+              1);
+}

@@ -195,7 +195,7 @@ TEST(VirtualMouseServerStop, EndsCleanlyWhileClientsComeAndGo) {
             testing::StartProgram({testing::BuiltProgram("zrv-virtual-mouse"), "serve", "--state",
                                    (folder / "state").string()},
                                   {"ZRV_VIRTUAL_MOUSE_SOCKET=" + (folder / "socket").string(),
-             "ASAN_OPTIONS=detect_stack_use_after_return=1"});
+                                   "ASAN_OPTIONS=detect_stack_use_after_return=1"});
         ASSERT_GT(server.Pid, 0);
         char byte = 0;
         while (::read(server.Output, &byte, 1) == 1 && byte != '\n') {

@@ -1,5 +1,5 @@
 # Installs the hook component into PREFIX and checks that the library sits in the folder the
-# programs take as their program folder (<bin>/../share/zrv).
+# programs load it from in an installation (<bin>/../lib/zrv), not under share/.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                         --component hook
@@ -7,7 +7,10 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-if(NOT EXISTS ${PREFIX}/share/zrv/libuiHook.so)
-  message(FATAL_ERROR "libuiHook.so is not in ${PREFIX}/share/zrv")
+if(NOT EXISTS ${PREFIX}/lib/zrv/libuiHook.so)
+  message(FATAL_ERROR "libuiHook.so is not in ${PREFIX}/lib/zrv")
+endif()
+if(EXISTS ${PREFIX}/share/zrv/libuiHook.so)
+  message(FATAL_ERROR "libuiHook.so is under share/")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -30,8 +30,9 @@ TEST(HookLibrary, LibraryWithoutTheEntryPointsIsUnusableWithoutAMessage) {
     EXPECT_EQ(hook.ActiveSource(), TKeySource::Window);
 }
 
-TEST(HookLibrary, TheProgramFolderNamesTheLibrary) {
-    EXPECT_EQ(HookLibraryFile(), ProgramFolder() / "libuiHook.so");
+TEST(HookLibrary, TheLibraryIsLookedForInThePrivateLibraryFolder) {
+    // The build tree: beside the executable (the installed layout: test_install).
+    EXPECT_EQ(HookLibraryFile(), ExecutableFolder() / "libuiHook.so");
 }
 
 TEST(HookLibrary, EntryPointsAreHarmlessWithoutAHook) {

@@ -158,12 +158,37 @@ bool WriteLanguage(const QDir& languageFolder, const std::vector<Picture>& pictu
     return true;
 }
 
+// The application icon for the desktop's icon theme: <folder>/<N>x<N>/apps/<name>.png at
+// the sizes menus, panels and software centres ask for.
+bool WriteThemeIcons(const QDir& folder, const QString& name) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sizeFolder = QStringLiteral("%1x%1/apps").arg(size);
+        const QString path = folder.filePath(sizeFolder + u'/' + name + QStringLiteral(".png"));
+        if (!folder.mkpath(sizeFolder) || !zrvskin::DrawIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr char Usage[] =
+    "usage: zrv_skin_generator <images folder>\n"
+    "       zrv_skin_generator --icons <theme folder> <icon name>\n"
+    "Draws the skin pictures into <images folder>/<language>/, or the program's icon into\n"
+    "<theme folder>/<N>x<N>/apps/<icon name>.png.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--icons")) {
+        return WriteThemeIcons(QDir(QString::fromLocal8Bit(argv[2])),
+                               QString::fromLocal8Bit(argv[3]))
+                   ? 0
+                   : 1;
+    }
     if (argc != 2 || QString::fromLocal8Bit(argv[1]).startsWith(u'-')) {
-        std::fprintf(stderr, "usage: zrv_skin_generator <images folder>\n"
-                             "Draws the skin pictures into <images folder>/<language>/.\n");
+        std::fputs(Usage, argc == 2 ? stdout : stderr);
         return argc == 2 ? 0 : 1;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));

@@ -3,6 +3,7 @@
 #include "VirtualMouseModel.h"
 #include "VirtualMouseServer.h"
 
+#include "common/InfoOptions.h"
 #include "device/VirtualMouseProtocol.h"
 #include "device/VirtualMouseSocket.h"
 
@@ -36,6 +37,8 @@ constexpr char Usage[] =
     "                         make the next N feature calls (after AFTER more that succeed)\n"
     "                         fail with ERRNO\n"
     "  delay MS               make every feature call take MS milliseconds\n"
+    "\n"
+    "  --help | --version     print this text, or the version\n"
     "\n"
     "Numbers are decimal or 0x-hex.\n";
 
@@ -246,6 +249,10 @@ int main(int argc, char** argv) {
     }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        zrv::PrintVersion("zrv-virtual-mouse");
         return 0;
     }
     if (command == "serve") {

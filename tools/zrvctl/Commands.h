@@ -9,13 +9,13 @@ namespace zrvctl {
 
 using Args = std::vector<std::string>;
 
-int RunKeys(const Args& args);     // the key table
-int RunProfile(const Args& args);  // profile decode/list/show/switch/export/import/reset/default
-int RunDevices(const Args& args);  // matching HID interfaces
-int RunDevice(const Args& args);   // device read/write/notify
-int RunListen(const Args& args);   // input reports as they arrive
-int RunMacro(const Args& args);    // macro list/show/new/delete/rename
-int RunApply(const Args& args);    // the apply sequence, headless
+int RunKeys(const Args& args);    // the key table
+int RunProfile(const Args& args); // profile decode/list/show/switch/export/import/reset/default
+int RunDevices(const Args& args); // matching HID interfaces
+int RunDevice(const Args& args);  // device read/write/notify
+int RunListen(const Args& args);  // input reports as they arrive
+int RunMacro(const Args& args);   // macro list/show/new/delete/rename
+int RunApply(const Args& args);   // the apply sequence, headless
 
 // The profile subcommands that work on the user's store (all but "decode"); called by
 // RunProfile.

@@ -1,6 +1,8 @@
 // zrvctl: the command-line face of the core (device, profiles, macros).
 #include "Commands.h"
 
+#include "common/InfoOptions.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -28,7 +30,9 @@ void PrintUsage(FILE* out) {
     for (const auto& command : Commands) {
         std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
     }
-    std::fprintf(out, "\n'zrvctl COMMAND --help' describes one command.\n");
+    std::fprintf(out, "\noptions:\n  --help     print this text\n  --version  print the version\n");
+    std::fprintf(out, "\n'zrvctl COMMAND --help' describes one command.\n"
+                      "Exit status: 0 success, 1 bad input or a failed operation, 2 no mouse.\n");
 }
 
 } // namespace
@@ -41,6 +45,10 @@ int main(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (name == "--version") {
+        zrv::PrintVersion("zrvctl");
         return 0;
     }
     for (const auto& command : Commands) {

@@ -28,7 +28,7 @@ public:
         BtnOK->setObjectName(QStringLiteral("BtnOK"));
         TextCombo = AddTextBox(QStringLiteral("TextCombo"), true);
         TextCombo->setText(QString::fromStdString(ComboOpeningText(info)));
-        new HookEventBridge(uiHook, this);
+        FBridge = new HookEventBridge(uiHook, this);
         uiHook.OnRecordKeyboardComboKey = [this](int32_t key1, int32_t key1Extended, int32_t key2,
                                                  int32_t key2Extended, int32_t modifier,
                                                  const std::string& text) {
@@ -40,6 +40,9 @@ public:
             FInfo.nModifier = static_cast<uint16_t>(modifier);
         };
     }
+
+    // The bridge refers to the hook, a member: it goes first.
+    ~TFrmCombo() override { delete FBridge; }
 
     void ShowLibraryMessage() { ShowHookLibraryMessage(uiHook, parentWidget()); }
 
@@ -59,6 +62,7 @@ protected:
     }
 
 private:
+    HookEventBridge* FBridge = nullptr;
     TCOMBOKEYINFO& FInfo;
 };
 

@@ -129,7 +129,7 @@ TFrmMacro::TFrmMacro(TuiMacroSetClass& macroSet, QWidget* parent)
     BuildControls();
     LoadSkin();
     ConnectControls();
-    new HookEventBridge(uiHook1, this);
+    FBridge = new HookEventBridge(uiHook1, this);
     uiHook1.OnRecordKeyboardMacroKeyEx =
         [this](int32_t, int32_t key, int32_t state, int32_t extended, double, uint32_t totalTime,
                const std::string& name, const std::string&,
@@ -147,6 +147,8 @@ TFrmMacro::~TFrmMacro() {
     if (FRecording) {
         uiHook1.StopRecordKeyboardMacroKeyEx();
     }
+    // The bridge refers to the hook, a member: it goes before the members.
+    delete FBridge;
 }
 
 void TFrmMacro::BuildControls() {
@@ -192,6 +194,8 @@ void TFrmMacro::BuildControls() {
     ListBoxMacroKey->setGeometry(245, 56, 330, 304);
     ListBoxMacroKey->setStyleSheet(ListStyle());
     ListBoxMacroKey->setRootIsDecorated(false);
+    ListBoxMacroKey->setUniformRowHeights(true);
+    ListBoxMacroKey->setIconSize(QSize(14, 14));
     ListBoxMacroKey->setColumnCount(3);
     ListBoxMacroKey->setHeaderLabels(
         {translateQ("STATUS"), translateQ("BUTTON"), translateQ("ELAPSED TIME (MS)")});
@@ -230,9 +234,9 @@ void TFrmMacro::BuildControls() {
     BuildEditTools();
     BuildOptions();
 
-    BTNOK = MakeButton(this, "BTNOK", translateQ("OK"), QRect(WindowWidth - 236, 536, 100, 30));
+    BTNOK = MakeButton(this, "BTNOK", translateQ("OK"), QRect(WindowWidth - 236, 544, 100, 30));
     BTNCANCEL =
-        MakeButton(this, "BTNCANCEL", translateQ("CANCEL"), QRect(WindowWidth - 124, 536, 100, 30));
+        MakeButton(this, "BTNCANCEL", translateQ("CANCEL"), QRect(WindowWidth - 124, 544, 100, 30));
 }
 
 void TFrmMacro::BuildEditTools() {
@@ -264,7 +268,7 @@ void TFrmMacro::BuildEditTools() {
 }
 
 void TFrmMacro::BuildOptions() {
-    constexpr int Top = 492;
+    constexpr int Top = 486;
     BtnAutoDelay = new TSkinCheckBox(QStringLiteral("BtnAutoDelay"),
                                      translateQ("RECORD DELAYS BETWEEN ACTION"), this);
     BtnAutoDelay->setGeometry(20, Top, 270, 22);
@@ -298,7 +302,6 @@ void TFrmMacro::BuildOptions() {
                                    translateQ("REPEAT RUN WHEN KEY DOWN"), this);
     BTNLOOPRUN->setGeometry(360, Top + 28, 210, 22);
     BTNLOOPRUN->setCheckable(true);
-    // Recording and the options: a person sees which macro the options belong to.
 }
 
 void TFrmMacro::LoadSkin() {

@@ -18,6 +18,7 @@ class QLineEdit;
 
 namespace zrv {
 
+class HookEventBridge;
 class TSkinCheckBox;
 class TSkinImage;
 class TSkinPictureButton;
@@ -114,6 +115,7 @@ private:
     void CancelClick();
 
     TuiMacroSetClass& FMacroSetClass;
+    HookEventBridge* FBridge = nullptr;
     bool FRecording = false;
     int FRecordMode = 0;    // 0 replaces the actions, 2 inserts after the selection
     int FLivePosition[2]{}; // live insert positions of mode 0 and mode 2

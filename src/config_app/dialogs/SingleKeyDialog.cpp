@@ -21,7 +21,7 @@ public:
           FInfo(info) {
         TextSingle = AddTextBox(QStringLiteral("TextSingle"), true);
         TextSingle->setText(QString::fromStdString(SingleKeyOpeningText(info)));
-        new HookEventBridge(uiHook, this);
+        FBridge = new HookEventBridge(uiHook, this);
         uiHook.OnRecordKeyboardSingleKey = [this](int32_t key, uint32_t, int32_t, int32_t extended,
                                                   const std::string& name, bool&) {
             TextSingle->setText(QString::fromStdString(name));
@@ -29,6 +29,9 @@ public:
             FInfo.nKey1Extended = static_cast<uint16_t>(extended);
         };
     }
+
+    // The bridge refers to the hook, a member: it goes first.
+    ~TFrmSingleKey() override { delete FBridge; }
 
     void ShowLibraryMessage() { ShowHookLibraryMessage(uiHook, parentWidget()); }
 
@@ -47,6 +50,7 @@ protected:
     }
 
 private:
+    HookEventBridge* FBridge = nullptr;
     TSINGLEKEYINFO& FInfo;
 };
 

@@ -302,7 +302,7 @@ void TZRVCFGMAIN::FormShow() {
     session_->ClearReportRateChanged();
     // The monitor has no window to bring forward; a running one is left as it is.
     if (!bus_.isRunning(MonitorWindowClass) && setup_.services.startProgram) {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zrvmon");
+        const QString program = QString::fromStdString(SiblingProgram("zrvmon").string());
         if (!setup_.services.startProgram(program, setup_.programFolder))
             DebugLog("zrvcfg: could not start %s", program.toUtf8().constData());
     }
