@@ -187,7 +187,11 @@ void CheckStoredRecords(const TuiMacroSetClass& database) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TuiMacroSetClass database;
+    // One database object for every input, reset through the same load the program uses: a
+    // fresh object costs two image-size allocations, which under the sanitizers are new
+    // mappings each time and would cost more than the run itself.
+    static TuiMacroSetClass database;
+    database.SwitchToMacroSet(-1);
     database.LoadMacroSetImage(LoadedImage(data, size));
     database.PrepareDefaultMacroSet();
     OperationStream ops(data, std::min<size_t>(size, 512));
