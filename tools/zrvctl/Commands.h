@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace zrv {
+class TuiHIDData;
+}
+
 namespace zrvctl {
 
 using Args = std::vector<std::string>;
@@ -20,6 +24,17 @@ int RunApply(const Args& args);   // the apply sequence, headless
 // The profile subcommands that work on the user's store (all but "decode"); called by
 // RunProfile.
 int RunProfileStore(const Args& args);
+
+// profile export --json N FILE and profile import --json FILE [N]; `args` are the words
+// after "--json".
+int RunProfileJson(const std::string& subcommand, const Args& args);
+
+// device pull [N] and device diff; `args` are the words after the subcommand.
+int RunDevicePull(const Args& args);
+int RunDeviceDiff(const Args& args);
+
+// True when a mouse is there and this user may open it; says on stderr why not otherwise.
+bool DeviceMouseReady(zrv::TuiHIDData& hid);
 
 // True when the words ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(const Args& args);
