@@ -108,28 +108,28 @@ void DecodeData(const std::array<uint8_t, 4>& bytes, TBUTTONFUNCINFO& entry,
     }
 }
 
-// The row whose entry the window would have built for these bytes.
+// The row whose entry the window would have built for these bytes: a predefined entry whose
+// data matches (CUT rather than COMBO KEY for Ctrl+X), else the first row of the code whose
+// data the user chooses.
 int RowOfDecodedEntry(const TBUTTONFUNCINFO& entry, int button) {
     const auto bytes = EncodeButtonEntry(entry, button);
     const auto table = FunctionTable();
+    int plainRow = -1;
     for (int row = 0; row < static_cast<int>(table.size()); ++row) {
         if (table[row].FunctionCode != entry.FunctionCode) {
             continue;
         }
         TBUTTONFUNCINFO predefined{};
         predefined.FunctionCode = entry.FunctionCode;
-        if (!FillPredefinedEntryData(row, predefined)) {
-            // Rows whose data the user chooses (keys, macro, fire, mask) and plain rows.
-            if (entry.FunctionCode == FunctionCodeConsumerKey) {
-                continue; // only predefined consumer rows name a usage
+        if (FillPredefinedEntryData(row, predefined)) {
+            if (EncodeButtonEntry(predefined, button) == bytes) {
+                return row;
             }
-            return row;
-        }
-        if (EncodeButtonEntry(predefined, button) == bytes) {
-            return row;
+        } else if (plainRow < 0 && entry.FunctionCode != FunctionCodeConsumerKey) {
+            plainRow = row; // only predefined consumer rows name a usage
         }
     }
-    return -1;
+    return plainRow;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "device/ProfileEncoder.h"
 #include "input/KeyNames.h"
 
+#include <exception>
 #include <map>
 
 namespace zrv::profile_json {
@@ -23,7 +24,11 @@ bool RowFits(int row, const TBUTTONFUNCINFO& entry, int button) {
     if (!FillPredefinedEntryData(row, predefined)) {
         return entry.FunctionCode != FunctionCodeConsumerKey;
     }
-    return EncodeButtonEntry(predefined, button) == EncodeButtonEntry(entry, button);
+    try {
+        return EncodeButtonEntry(predefined, button) == EncodeButtonEntry(entry, button);
+    } catch (const std::exception&) {
+        return false; // values the mouse cannot take are no predefined entry either
+    }
 }
 
 std::string GenericName(int32_t code) {
@@ -58,13 +63,15 @@ FunctionName NameOfFunction(const TBUTTONFUNCINFO& entry, int button) {
     if (RowFits(entry.FunctionRowIndex, entry, button)) {
         return {table[entry.FunctionRowIndex].MenuEntry, entry.FunctionRowIndex};
     }
-    for (int row = 0; row < static_cast<int>(table.size()); ++row) {
-        if (row != GenericFunctionRow && RowFits(row, entry, button)) {
-            return {table[row].MenuEntry, row};
-        }
+    // The row the mouse's bytes point to, as the decoder names them.
+    TBUTTONFUNCINFO decoded;
+    try {
+        DecodeButtonEntry(EncodeButtonEntry(entry, button), button, decoded);
+    } catch (const std::exception&) {
+        return {GenericName(entry.FunctionCode), -1};
     }
-    if (RowFits(GenericFunctionRow, entry, button)) {
-        return {table[GenericFunctionRow].MenuEntry, GenericFunctionRow};
+    if (RowFits(decoded.FunctionRowIndex, entry, button)) {
+        return {table[decoded.FunctionRowIndex].MenuEntry, decoded.FunctionRowIndex};
     }
     return {GenericName(entry.FunctionCode), -1};
 }
