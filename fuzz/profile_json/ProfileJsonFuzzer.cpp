@@ -82,7 +82,8 @@ void DecodeBytes(const uint8_t* data, size_t size) {
         expectedDpi[at + 7] = 0;
     }
     if (EncodeButtonTable(*profile) != expected || EncodeDpiTable(*profile) != expectedDpi ||
-        EncodeReportRateCode(*profile) != rate || EncodeLedBlock(profile->ConfigInfo.LEDConfig) != led) {
+        EncodeReportRateCode(*profile) != rate ||
+        EncodeLedBlock(profile->ConfigInfo.LEDConfig) != led) {
         std::abort(); // decoding must be the exact inverse of encoding
     }
 }

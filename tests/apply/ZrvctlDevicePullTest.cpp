@@ -7,6 +7,7 @@
 #include "profile_json/ProfileJson.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace zrv::testing {
 namespace {
@@ -57,6 +58,20 @@ TEST_F(ZrvctlDevicePull, PullAfterApplyIsTheStoreAndDiffFindsAChangeOnTheMouse) 
     const ProgramResult two = Zrvctl({"device", "pull", "2"});
     EXPECT_NE(two.out.find("\"slot\""), std::string::npos);
     EXPECT_NE(two.out.find("\"VK_B\""), std::string::npos);
+
+    // Every pulled document is one of the schema's.
+    const ProgramResult all = Zrvctl({"device", "pull"});
+    ASSERT_EQ(all.exitStatus, 0) << all.err;
+    const std::string pulledFile = (home_->Root() / "pulled.json").string();
+    std::ofstream(pulledFile) << all.out;
+    const ProgramResult valid = RunProgram(
+        {"/usr/bin/python3", "-c",
+         "import json, jsonschema, sys\n"
+         "documents = json.load(open(sys.argv[1]))\n"
+         "assert len(documents) == 5\n"
+         "for document in documents: jsonschema.validate(document, json.load(open(sys.argv[2])))\n",
+         pulledFile, ZRV_PROFILE_SCHEMA});
+    EXPECT_EQ(valid.exitStatus, 0) << valid.err;
 
     const ProgramResult same = Zrvctl({"device", "diff"});
     EXPECT_EQ(same.exitStatus, 0) << same.out << same.err;
