@@ -94,9 +94,11 @@ std::unique_ptr<TMouseProfileInfo> ProfileOfDeviceImage(const TDeviceProfileImag
                                " was not read");
         }
         const size_t length = 3 * (static_cast<size_t>(entry.MacroKeyInfo.MacroListCount) + 1);
-        DecodeMacroSlot(
-            std::span<const uint8_t>(slot->second).first(std::min(length, slot->second.size())),
-            entry.MacroKeyInfo);
+        if (length > slot->second.size()) {
+            throw DecoderError("button " + std::to_string(button + 1) + ": macro of " +
+                               std::to_string(length) + " bytes is longer than a macro slot");
+        }
+        DecodeMacroSlot(std::span<const uint8_t>(slot->second).first(length), entry.MacroKeyInfo);
     }
     return profile;
 }
