@@ -66,6 +66,7 @@ TEST_F(ZrvctlProfileJson, ABadDocumentStoresNothing) {
       "reportRate": 300,
       "lighting": {"color": "#ff0000", "brightness": "high", "breathingSpeed": "full light",
         "mode": "standard", "breathing": true, "scrollWheelLight": true, "effects": true}})json";
+    ASSERT_EQ(Zrvctl({"import", "--json", ZRV_EVERY_FUNCTION_JSON, "2"}).exitStatus, 0);
     const auto before = StoredProfile(home, 1);
     const auto run = Zrvctl({"import", "--json", File("bad.json"), "2"});
     EXPECT_EQ(run.exitStatus, 1);
