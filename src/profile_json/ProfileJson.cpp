@@ -40,11 +40,14 @@ Json StateValue(uint16_t state) {
 Json ActionValue(const TMACROKEY& action) {
     Json value = Json::object();
     switch (action.nKeyType) {
-    case MACRO_ACTION_KEY: {
-        value = KeyValue(action.nKeyValue, action.nKeyExtended);
-        value["state"] = StateValue(action.nKeyState);
-        return value;
-    }
+    case MACRO_ACTION_KEY:
+        // The mouse receives the extended flag as it is, so only 0 and 1 read as a flag.
+        if (action.nKeyExtended <= 1) {
+            value = KeyValue(action.nKeyValue, action.nKeyExtended);
+            value["state"] = StateValue(action.nKeyState);
+            return value;
+        }
+        break;
     case MACRO_ACTION_MOUSE:
         if (action.MouseKey_Index == 0) {
             value["mouse"] = NamedOrNumber(MouseButtonNames, action.MouseKeyValue);
