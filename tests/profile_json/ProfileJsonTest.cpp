@@ -51,7 +51,8 @@ std::unique_ptr<TMouseProfileInfo> EveryFunction(TuiMacroSetClass& macros) {
           "loops": 3, "actions": [{"key": "VK_B", "state": "down"}, {"delay": 20},
           {"key": "VK_B", "state": "up"}, {"mouse": "left", "state": "down"},
           {"mouse": "left", "state": "up"}, {"media": 205, "state": "down"},
-          {"media": 205, "state": "up"}]}},
+          {"media": 205, "state": "up"}, {"type": 4, "state": "down", "values": [65, 5]},
+          {"type": 4, "state": "up", "values": [65, 5]}]}},
         {"button": 7, "function": "FIRE KEY...", "fire": {"clicks": 4, "delay": 300}},
         {"button": 8, "function": "MUTE(MICROPHONE)", "notifyMask": 128},
         {"button": 9, "function": "DPI +"},
@@ -138,7 +139,7 @@ TEST(ProfileJson, ImportCreatesTheMacroInTheDatabase) {
     const TBUTTONFUNCINFO& entry = profile->ConfigInfo.ButtonFuncInfo[5];
     EXPECT_EQ(entry.MacroKeyInfo.nMacroIndex, index);
     EXPECT_EQ(entry.MenuItemID, 1102 + index);
-    EXPECT_EQ(macros.CurrentMacroClass().MacroKeyInfoList()[index].MacroListCount, 7);
+    EXPECT_EQ(macros.CurrentMacroClass().MacroKeyInfoList()[index].MacroListCount, 9);
     EXPECT_EQ(macros.CurrentMacroClass().MacroKeyInfoList()[index].nLoopCount, 3);
 }
 
