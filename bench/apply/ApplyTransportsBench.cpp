@@ -2,12 +2,14 @@
 // zrv-virtual-mouse) and through the hidraw transport (against the mouse of the umockdev test
 // bed), with the cost beyond the designed pauses split by where it goes: the saves (until
 // Apply says they are done), the enumerations and the other transport calls (timed by a
-// transport that wraps the real one), and the rest (encoding, bookkeeping). Prints medians.
+// transport that wraps the real one), and the rest (encoding, bookkeeping, and the pauses
+// waking up late on a busy machine: six sleeps alone are timed beside it). Prints medians.
 #include "HidrawTestBed.h"
 #include "UmockdevPreload.h"
 #include "VirtualMouseProcess.h"
 
 #include "app/ApplySequence.h"
+#include "device/DevicePause.h"
 #include "device/HidrawTransport.h"
 #include "device/TuiHIDData.h"
 #include "device/VirtualTransport.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -91,9 +94,23 @@ struct Sample {
     double saves = 0;
     double enumerating = 0;
     double calling = 0;
+    double rest = 0;
+    double oversleep = 0; // six 100 ms sleeps alone, beyond 600 ms: the machine's wake-up lag
     double enumerations = 0;
     double calls = 0;
 };
+
+// How much later than asked six 100 ms sleeps end on this machine now: the part of the
+// overhead that is the pauses waking up late, not the work of Apply.
+double Oversleep() {
+    const auto start = Clock::now();
+    auto deadline = start;
+    for (int pause = 0; pause < ChangedProfiles + 1; ++pause) {
+        deadline = Clock::now() + zrv::DeviceCommandPause;
+        std::this_thread::sleep_until(deadline);
+    }
+    return Ms(Clock::now() - start) - Ms(zrv::DeviceCommandPause * (ChangedProfiles + 1));
+}
 
 double Median(std::vector<Sample>& samples, double Sample::*field) {
     std::vector<double> values;
@@ -144,24 +161,31 @@ bool MeasureApply(const char* name, std::unique_ptr<zrv::HidTransport> transport
             if (run == 0) {
                 continue; // the first run opens what later runs find open
             }
-            samples.push_back({Ms(end - start) - pauses, Ms(saved - start), Ms(timed.enumerating),
-                               Ms(timed.calling), timed.enumerations, timed.calls});
+            Sample sample;
+            sample.overhead = Ms(end - start) - pauses;
+            sample.saves = Ms(saved - start);
+            sample.enumerating = Ms(timed.enumerating);
+            sample.calling = Ms(timed.calling);
+            sample.rest = sample.overhead - sample.saves - sample.enumerating - sample.calling;
+            sample.oversleep = Oversleep();
+            sample.enumerations = timed.enumerations;
+            sample.calls = timed.calls;
+            samples.push_back(sample);
         }
     }
     if (ok) {
-        const double overhead = Median(samples, &Sample::overhead);
-        const double saves = Median(samples, &Sample::saves);
-        const double enumerating = Median(samples, &Sample::enumerating);
-        const double calling = Median(samples, &Sample::calling);
         std::printf("%s: apply of %d changed profiles, median of %d, beyond the pauses: %.2f ms\n",
-                    name, ChangedProfiles, Runs, overhead);
-        std::printf("  saves (profiles, registry, macros):         %7.2f ms\n", saves);
+                    name, ChangedProfiles, Runs, Median(samples, &Sample::overhead));
+        std::printf("  saves (profiles, registry, macros):         %7.2f ms\n",
+                    Median(samples, &Sample::saves));
         std::printf("  enumerations (%2.0f per apply):               %7.2f ms\n",
-                    Median(samples, &Sample::enumerations), enumerating);
+                    Median(samples, &Sample::enumerations), Median(samples, &Sample::enumerating));
         std::printf("  feature calls (%2.0f per apply, transport):   %7.2f ms\n",
-                    Median(samples, &Sample::calls), calling);
-        std::printf("  the rest (encoding, bookkeeping):           %7.2f ms\n",
-                    overhead - saves - enumerating - calling);
+                    Median(samples, &Sample::calls), Median(samples, &Sample::calling));
+        std::printf("  the rest (encoding, pauses waking late):    %7.2f ms\n",
+                    Median(samples, &Sample::rest));
+        std::printf("  (six 100 ms sleeps alone end late by        %7.2f ms)\n",
+                    Median(samples, &Sample::oversleep));
     }
     std::error_code ignored;
     fs::remove_all(home, ignored);
