@@ -172,8 +172,8 @@ bool ApplySequence::CurrentProfileEdited() const {
 
 void ApplySequence::SaveEverything() {
     dm_.SaveBackToCurrentProfileInfo();
-    dm_.SaveCurrentProfileInfoToRegistry();
-    dm_.SaveCurrentProfileInfoToFile();
+    // Every profile, the current one included, is saved once to its file and once to the
+    // registry; files whose bytes did not change are left alone (TuiProfile::SaveStreamToFile).
     dm_.SaveBackAllProfileInfoToFile();
     dm_.SaveBackAllProfileInfoToRegistry();
     dm_.SaveBackToProfileGroupSettingInfo();
