@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -71,9 +72,15 @@ private:
     size_t position_ = 0;
 };
 
+bool Readable(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return ::poll(&entry, 1, 0) == 1;
+}
+
 // The server side: accepts the connections in the order the calls make them and serves each
 // on its own thread, as the real server does (the transport keeps its connection, and plug
-// events and readers keep theirs, while further calls connect).
+// events and readers keep theirs, while further calls connect). Every connection of an input
+// has ended before the next input starts.
 class ScriptedMouse {
 public:
     ScriptedMouse() {
@@ -110,41 +117,62 @@ private:
 
     void Serve() {
         for (;;) {
+            pollfd entry{listenFd_, POLLIN, 0};
+            if (::poll(&entry, 1, -1) != 1)
+                continue;
+            std::lock_guard lock(connectionsMutex_);
             const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
-                continue;
-            std::vector<uint8_t> answer;
-            if (script_.Next(answer)) {
-                std::shared_ptr<Firmware> firmware;
-                {
-                    std::lock_guard lock(firmwareMutex_);
-                    firmware = firmware_;
-                }
-                std::thread([firmware, fd] { firmware->server.ServeConnection(fd); }).detach();
-                continue;
-            }
-            std::thread([fd, answer = std::move(answer)] {
-                std::vector<uint8_t> request;
-                if (vmouse::ReceiveFrame(fd, request) == 0 && !answer.empty())
-                    ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-                ::shutdown(fd, SHUT_RDWR);
-                ::close(fd);
-            }).detach();
+            if (fd >= 0)
+                connections_.push_back(ServeOnItsOwnThread(fd));
+            accepted_.notify_all();
         }
     }
 
+    std::thread ServeOnItsOwnThread(int fd) {
+        std::vector<uint8_t> answer;
+        if (script_.Next(answer)) {
+            std::shared_ptr<Firmware> firmware;
+            {
+                std::lock_guard lock(firmwareMutex_);
+                firmware = firmware_;
+            }
+            return std::thread([firmware, fd] { firmware->server.ServeConnection(fd); });
+        }
+        return std::thread([fd, answer = std::move(answer)] {
+            std::vector<uint8_t> request;
+            if (vmouse::ReceiveFrame(fd, request) == 0 && !answer.empty())
+                ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::shutdown(fd, SHUT_RDWR);
+            ::close(fd);
+        });
+    }
+
+public:
+    // Waits for the connections of an input to end once its clients are gone: each ends when
+    // its client hung up. Connections still in the backlog are accepted first (a client's
+    // connect is queued at once). So nothing of one input runs into the next, and the leak
+    // check never meets a connection halfway through a frame.
+    void EndConnections() {
+        std::unique_lock lock(connectionsMutex_);
+        accepted_.wait(lock, [this] { return !Readable(listenFd_); });
+        std::vector<std::thread> connections = std::move(connections_);
+        connections_.clear();
+        lock.unlock();
+        for (std::thread& connection : connections)
+            connection.join();
+    }
+
+private:
     std::filesystem::path folder_;
     std::filesystem::path socketPath_;
     int listenFd_ = -1;
     AnswerScript script_;
     std::mutex firmwareMutex_;
     std::shared_ptr<Firmware> firmware_;
+    std::mutex connectionsMutex_;
+    std::condition_variable accepted_;
+    std::vector<std::thread> connections_;
 };
-
-bool Readable(int fd) {
-    pollfd entry{fd, POLLIN, 0};
-    return ::poll(&entry, 1, 0) == 1;
-}
 
 void UseTransport(VirtualTransport& transport) {
     std::vector<HidInterfaceInfo> interfaces;
@@ -194,9 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScriptedMouse mouse;
     mouse.UseFreshFirmware();
     mouse.Script().Reset(data, size);
-    VirtualTransport transport(mouse.SocketPath());
-    UseTransport(transport);
+    {
+        VirtualTransport transport(mouse.SocketPath());
+        UseTransport(transport);
+    }
     UseProtocol(mouse.SocketPath());
+    mouse.EndConnections();
     mouse.Script().Reset(nullptr, 0);
     return 0;
 }
