@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +33,7 @@ using zrv::bench::MapWatcher;
 using Environment = std::map<std::string, std::string>;
 
 constexpr auto MapLimit = std::chrono::seconds(60);
+constexpr auto Settle = std::chrono::milliseconds(1500);
 
 // Milliseconds from the start of `argv` to the map of its window; nothing when it did not
 // show one in time. The program is ended afterwards; what it started keeps running.
@@ -43,6 +45,9 @@ std::optional<double> TimeToMap(MapWatcher& watcher, const std::vector<std::stri
         return std::nullopt;
     const auto mapped = watcher.WaitForMapOf(pid, MapLimit);
     zrv::bench::End(pid);
+    // What the program started (zrvmon after zrvcfg's first paint) finishes its own start
+    // before the next measurement begins.
+    std::this_thread::sleep_for(Settle);
     if (!mapped)
         return std::nullopt;
     return std::chrono::duration<double, std::milli>(*mapped - start).count();
