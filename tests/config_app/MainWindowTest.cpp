@@ -10,6 +10,7 @@
 #include "config_app/main_window/ProgressDisplay.h"
 #include "config_app/pages/ConfigPage.h"
 #include "config_app/pages/info/InfoPage.h"
+#include "config_app/pages/lighting/LightingPage.h"
 #include "config_app/session/EditingSession.h"
 #include "config_app/widgets/CommandSetting.h"
 #include "config_app/widgets/MenuEx.h"
