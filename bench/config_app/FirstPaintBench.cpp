@@ -1,107 +1,150 @@
-// Time from process start to the first paint of the main window, as zrvcfg starts it (the
-// store, the macro database, the window with its skin and language), on a private store
-// and without a mouse. Built into the programs' folder so it finds config.ini, ui.local and
-// the skin as zrvcfg does. Each sample is a fresh process (the parent re-runs itself), so
-// every start pays for loading the libraries and reading the files.
-//   bench_config_first_paint [SAMPLES]     (default 5; QT_QPA_PLATFORM=offscreen if unset)
-#include "common/Messages.h"
-#include "common/ProgramFolder.h"
-#include "config_app/main_window/TZRVCFGMAIN.h"
-#include "config_app/skin/ImageDataBase.h"
-#include "platform/MessageBus.h"
-#include "profiles/TDM.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
+// How long zrvcfg takes to show its window, beside a bare Qt window of the same size built
+// for the comparison (bench_bare_window). Each start is a fresh process on a private Xvfb,
+// timed from just before the fork to the X server's MapNotify of the program's top-level
+// window (its _NET_WM_PID), which a watcher client receives as an event: nothing polls.
+//
+// A round runs on a fresh private home: the first start of zrvcfg fills the store and
+// starts zrvmon, the second finds both. The bare window starts before each of them, so the
+// two figures of a pair meet the same load. Everything a round started (zrvmon included)
+// is ended before the next one.
+//   bench_config_first_paint [ROUNDS] [ZRVCFG...]
+// ROUNDS defaults to 7; further arguments are zrvcfg programs to measure side by side (each
+// in its own program folder, e.g. a copy of an earlier build's bin/), default the one built
+// here.
+#include "Descendants.h"
+#include "MapWatcher.h"
+#include "XvfbServer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Milliseconds since this process was started by the kernel (its start time in
-// /proc/self/stat against the boot-time clock), so loading before main counts too.
-double MillisecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t afterName = content.rfind(')');
-    if (afterName == std::string::npos)
-        return -1;
-    std::vector<std::string> fields;
-    size_t pos = afterName + 2;
-    while (pos < content.size()) {
-        const size_t end = content.find(' ', pos);
-        fields.push_back(content.substr(pos, end - pos));
-        if (end == std::string::npos)
-            break;
-        pos = end + 1;
-    }
-    // Field 22 of the file (starttime) is the 20th after the name.
-    if (fields.size() < 20)
-        return -1;
-    const double startTicks = std::stod(fields[19]);
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+namespace fs = std::filesystem;
+using zrv::bench::MapWatcher;
+using Environment = std::map<std::string, std::string>;
+
+constexpr auto MapLimit = std::chrono::seconds(60);
+constexpr auto Settle = std::chrono::milliseconds(1500);
+
+// Milliseconds from the start of `argv` to the map of its window; nothing when it did not
+// show one in time. The program is ended afterwards; what it started keeps running.
+std::optional<double> TimeToMap(MapWatcher& watcher, const std::vector<std::string>& argv,
+                                const Environment& environment, const std::string& logFile) {
+    const auto start = MapWatcher::Clock::now();
+    const pid_t pid = zrv::bench::Spawn(argv, environment, logFile);
+    if (pid < 0)
+        return std::nullopt;
+    const auto mapped = watcher.WaitForMapOf(pid, MapLimit);
+    zrv::bench::End(pid);
+    // What the program started (zrvmon after zrvcfg's first paint) finishes its own start
+    // before the next measurement begins.
+    std::this_thread::sleep_for(Settle);
+    if (!mapped)
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*mapped - start).count();
 }
 
-int RunOneStart(int argc, char** argv) {
-    QApplication app(argc, argv);
-    zrv::InitImageDataBase(QString::fromStdString(zrv::ProgramFolder().string()));
-    zrv::TDM dm;
-    zrv::MessageBus bus(zrv::ConfigWindowClass);
-    zrv::MainWindowSetup setup = zrv::DefaultMainWindowSetup();
-    setup.services.startProgram = {}; // no monitor is started by a measurement
-    zrv::TZRVCFGMAIN window(dm, bus, std::move(setup));
-    QObject::connect(&window, &zrv::TZRVCFGMAIN::FirstPainted, [&] {
-        std::printf("%.1f\n", MillisecondsSinceProcessStart());
-        QApplication::quit();
-    });
-    window.show();
-    return QApplication::exec();
+// A private home, runtime folder and store, and no mouse: zrvcfg's device calls find none.
+Environment RoundEnvironment(const fs::path& home, const std::string& display) {
+    Environment environment = zrv::bench::CurrentEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_DOCUMENTS_DIR", "ZRV_DEBUG",
+                             "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"})
+        environment.erase(name);
+    environment["DISPLAY"] = display;
+    environment["QT_QPA_PLATFORM"] = "xcb";
+    environment["HOME"] = home.string();
+    environment["XDG_CONFIG_HOME"] = (home / "config").string();
+    environment["XDG_RUNTIME_DIR"] = (home / "run").string();
+    environment["ZRV_HID_TRANSPORT"] = "virtual";
+    environment["ZRV_VIRTUAL_MOUSE_SOCKET"] = (home / "no-mouse").string();
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    return environment;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    std::vector<double> program[2]; // first and second start
+    std::vector<double> bare[2];    // the bare window started just before each
+};
+
+int Fail(const std::string& message, const fs::path& log) {
+    std::fprintf(stderr, "bench: %s (output of the started programs: %s)\n", message.c_str(),
+                 log.c_str());
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--one")
-        return RunOneStart(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::vector<std::string> programs(argv + std::min(argc, 2), argv + argc);
+    if (programs.empty())
+        programs.push_back((fs::path(ZRV_BIN_DIR) / "zrvcfg").string());
+    const std::string bare = (fs::path(ZRV_BENCH_DIR) / "bench_bare_window").string();
 
-    const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains("QT_QPA_PLATFORM"))
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_DOCUMENTS_DIR", home.filePath("Documents"));
-    environment.insert("ZRV_HID_TRANSPORT", "virtual");
-    environment.insert("ZRV_VIRTUAL_MOUSE_SOCKET", home.filePath("no-mouse"));
-
-    std::vector<double> times;
-    for (int i = 0; i < samples; ++i) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QString::fromLocal8Bit(argv[0]), {"--one"});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "bench: a start failed: %s\n",
-                         child.readAllStandardError().constData());
-            return 1;
-        }
-        times.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    zrv::bench::AdoptOrphans(); // zrvcfg's zrvmon comes here when zrvcfg ends
+    zrv::bench::XvfbServer server;
+    if (server.display().empty()) {
+        std::fprintf(stderr, "bench: Xvfb did not start\n");
+        return 1;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("zrvcfg first paint after process start (%d starts, first one fills the store):\n",
-                samples);
-    std::printf("  min %.1f ms   median %.1f ms   max %.1f ms\n", times.front(),
-                times[times.size() / 2], times.back());
+    MapWatcher watcher(server.display());
+    if (!watcher.connected()) {
+        std::fprintf(stderr, "bench: cannot reach %s\n", server.display().c_str());
+        return 1;
+    }
+    const std::vector<pid_t> servers = zrv::bench::Children();
+    const fs::path scratch =
+        fs::temp_directory_path() / ("zrv-bench-start-" + std::to_string(getpid()));
+    const fs::path log = scratch / "programs.log";
+    fs::create_directories(scratch);
+
+    std::vector<Figures> figures(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t p = 0; p < programs.size(); ++p) {
+            const fs::path home =
+                scratch / ("home-" + std::to_string(round) + "-" + std::to_string(p));
+            const Environment environment = RoundEnvironment(home, server.display());
+            for (int start = 0; start < 2; ++start) {
+                const auto bareMs = TimeToMap(watcher, {bare}, environment, log.string());
+                const auto programMs = TimeToMap(watcher, {programs[p]}, environment, log.string());
+                if (!bareMs || !programMs)
+                    return Fail(std::string(!bareMs ? bare : programs[p]) + " showed no window",
+                                log);
+                figures[p].bare[start].push_back(*bareMs);
+                figures[p].program[start].push_back(*programMs);
+            }
+            zrv::bench::EndChildrenExcept(servers);
+        }
+    }
+
+    std::printf("window shown (X MapNotify) after the start, median of %d rounds; the bare Qt "
+                "window of the same size started just before each\n",
+                rounds);
+    std::printf("%-8s %-48s %10s %10s %7s\n", "start", "program", "program", "bare Qt", "ratio");
+    for (size_t p = 0; p < programs.size(); ++p) {
+        for (int start = 0; start < 2; ++start) {
+            const double program = Median(figures[p].program[start]);
+            const double bareWindow = Median(figures[p].bare[start]);
+            std::printf("%-8s %-48s %7.1f ms %7.1f ms %6.2fx\n", start == 0 ? "first" : "second",
+                        programs[p].c_str(), program, bareWindow, program / bareWindow);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
     return 0;
 }

@@ -65,6 +65,8 @@ ProcessFigures ReadProcessFigures(pid_t pid) {
         return figures;
     figures.cpuSeconds = CpuSeconds(folder / "stat");
     figures.residentKiB = StatusNumber(folder / "status", "VmRSS");
+    figures.residentAnonKiB = StatusNumber(folder / "status", "RssAnon");
+    figures.residentFileKiB = StatusNumber(folder / "status", "RssFile");
     for (const auto& task : std::filesystem::directory_iterator(folder / "task", error)) {
         figures.threads.push_back(
             {ThreadName(task.path()),

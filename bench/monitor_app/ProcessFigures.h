@@ -18,6 +18,8 @@ struct ProcessFigures {
     double cpuSeconds = 0; // user + system time of the whole process
     std::vector<ThreadSwitches> threads;
     long long residentKiB = -1;
+    long long residentAnonKiB = -1; // heap, stacks and other private memory
+    long long residentFileKiB = -1; // pages of the program and its libraries
 
     long long TotalSwitches() const;
 };

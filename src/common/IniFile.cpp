@@ -2,6 +2,8 @@
 
 #include "common/TextFields.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 
@@ -97,9 +99,17 @@ IniFile IniFile::Load(const std::filesystem::path& file) {
     if (!in) {
         return IniFile();
     }
-    std::string bytes(MaxBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    // Read in pieces rather than into a buffer of MaxBytes: the file is a few KiB, and it is
+    // read several times at every start of every program.
+    std::string bytes;
+    std::array<char, 4096> piece;
+    while (bytes.size() < MaxBytes) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<size_t>(in.gcount());
+        if (got == 0)
+            break;
+        bytes.append(piece.data(), std::min(got, MaxBytes - bytes.size()));
+    }
     return Parse(bytes);
 }
 

@@ -9,6 +9,7 @@
 #include "i18n/qt/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
 #include "monitor_app/InputReportHandling.h"
+#include "monitor_app/MemoryTrim.h"
 #include "monitor_app/MonitorDeviceLink.h"
 #include "monitor_app/MonitorTray.h"
 #include "platform/MessageBus.h"
@@ -136,11 +137,13 @@ void TZRVMONMAIN::ReloadProfiles(int64_t profileIndex) {
     FDM.LoadProfileInfoFromRegistry(index);
     FDM.SwitchToProfile(index);
     FDM.SaveActiveProfileId(index);
+    ReleaseUnusedMemory(FDM);
 }
 
 void TZRVMONMAIN::ReloadLanguage() {
     FDM.LoadAllProfileInfoFromRegistry();
     ApplyLanguageAndTexts();
+    ReleaseUnusedMemory(FDM);
 }
 
 void TZRVMONMAIN::ApplyLanguageAndTexts() {

@@ -1,6 +1,7 @@
 // zrvmon: the tray monitor of the mouse.
 #include "common/InfoOptions.h"
 #include "common/Messages.h"
+#include "monitor_app/MemoryTrim.h"
 #include "monitor_app/QuitOnSignal.h"
 #include "monitor_app/TZRVMONMAIN.h"
 #include "platform/MessageBus.h"
@@ -8,6 +9,7 @@
 #include "profiles/TDM.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,5 +59,7 @@ int main(int argc, char** argv) {
     });
     bus.listen();
     window.StartDeviceListening();
+    // Once the start's work is done and freed.
+    QTimer::singleShot(0, [&dm] { zrv::ReleaseUnusedMemory(*dm); });
     return QApplication::exec();
 }

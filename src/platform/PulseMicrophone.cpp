@@ -2,11 +2,7 @@
 
 #include "common/DebugLog.h"
 
-#include <pulse/context.h>
-#include <pulse/error.h>
-#include <pulse/introspect.h>
-#include <pulse/mainloop.h>
-#include <pulse/operation.h>
+#include "platform/SoundLibraries.h"
 
 namespace zrv {
 namespace {
@@ -51,7 +47,8 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-PulseMicrophone::PulseMicrophone(std::chrono::milliseconds budget) : budget_(budget) {}
+PulseMicrophone::PulseMicrophone(std::chrono::milliseconds budget)
+    : budget_(budget), pa_(PulseLibrary()) {}
 
 PulseMicrophone::~PulseMicrophone() {
     Disconnect();
@@ -81,7 +78,7 @@ PulseMicrophone::Result PulseMicrophone::Toggle() {
 PulseMicrophone::Attempt PulseMicrophone::TryToggle(Deadline deadline) {
     SourceQuery query;
     pa_operation* lookup =
-        pa_context_get_source_info_by_name(context_, DefaultSourceName, OnSourceInfo, &query);
+        pa_->context_get_source_info_by_name(context_, DefaultSourceName, OnSourceInfo, &query);
     if (lookup == nullptr || !Await(
                                  lookup, [&] { return query.done; }, deadline))
         return Attempt::Lost;
@@ -89,7 +86,7 @@ PulseMicrophone::Attempt PulseMicrophone::TryToggle(Deadline deadline) {
         return Attempt::NoSource;
 
     Completion completion;
-    pa_operation* change = pa_context_set_source_mute_by_index(
+    pa_operation* change = pa_->context_set_source_mute_by_index(
         context_, query.index, query.muted ? 0 : 1, OnSuccess, &completion);
     if (change == nullptr || !Await(
                                  change, [&] { return completion.done; }, deadline))
@@ -102,20 +99,22 @@ bool PulseMicrophone::Connect(Deadline deadline) {
     if (ContextReady())
         return true;
     Disconnect();
-    loop_ = pa_mainloop_new();
-    context_ = pa_context_new(pa_mainloop_get_api(loop_), "zrv");
+    if (pa_ == nullptr)
+        return false; // no libpulse on this system: as no sound server
+    loop_ = pa_->mainloop_new();
+    context_ = pa_->context_new(pa_->mainloop_get_api(loop_), "zrv");
     // Never start a sound server just to mute a microphone.
     if (context_ == nullptr ||
-        pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        pa_->context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         Disconnect();
         return false;
     }
     const bool ready = Await(
-        nullptr, [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; }, deadline);
+        nullptr, [&] { return pa_->context_get_state(context_) == PA_CONTEXT_READY; }, deadline);
     if (!ready) {
-        const bool failed = !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+        const bool failed = !PA_CONTEXT_IS_GOOD(pa_->context_get_state(context_));
         DebugLog("microphone: no sound server: %s",
-                 failed ? pa_strerror(pa_context_errno(context_)) : "no answer in time");
+                 failed ? pa_->strerror(pa_->context_errno(context_)) : "no answer in time");
         Disconnect();
     }
     return ready;
@@ -123,18 +122,18 @@ bool PulseMicrophone::Connect(Deadline deadline) {
 
 void PulseMicrophone::Disconnect() {
     if (context_ != nullptr) {
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pa_->context_disconnect(context_);
+        pa_->context_unref(context_);
         context_ = nullptr;
     }
     if (loop_ != nullptr) {
-        pa_mainloop_free(loop_);
+        pa_->mainloop_free(loop_);
         loop_ = nullptr;
     }
 }
 
 bool PulseMicrophone::ContextReady() const {
-    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+    return context_ != nullptr && pa_->context_get_state(context_) == PA_CONTEXT_READY;
 }
 
 bool PulseMicrophone::Await(pa_operation* operation, const std::function<bool()>& done,
@@ -147,18 +146,18 @@ bool PulseMicrophone::Await(pa_operation* operation, const std::function<bool()>
             finished = true;
             break;
         }
-        const pa_context_state_t state = pa_context_get_state(context_);
+        const pa_context_state_t state = pa_->context_get_state(context_);
         if (!PA_CONTEXT_IS_GOOD(state))
             break;
         const int waitMs = RemainingMs(deadline);
-        if (waitMs == 0 || pa_mainloop_prepare(loop_, waitMs * 1000) < 0 ||
-            pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0)
+        if (waitMs == 0 || pa_->mainloop_prepare(loop_, waitMs * 1000) < 0 ||
+            pa_->mainloop_poll(loop_) < 0 || pa_->mainloop_dispatch(loop_) < 0)
             break;
     }
     if (operation != nullptr) {
         if (!finished)
-            pa_operation_cancel(operation);
-        pa_operation_unref(operation);
+            pa_->operation_cancel(operation);
+        pa_->operation_unref(operation);
     }
     return finished;
 }

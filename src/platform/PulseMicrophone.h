@@ -9,6 +9,10 @@ struct pa_context;
 struct pa_operation;
 
 namespace zrv {
+struct PulseFunctions;
+}
+
+namespace zrv {
 
 // Keeps one connection to the sound server between toggles (connecting costs more than the
 // toggle itself) and reconnects when the server has gone away. Not thread-safe: one thread
@@ -38,6 +42,7 @@ private:
     bool Await(pa_operation* operation, const std::function<bool()>& done, Deadline deadline);
 
     std::chrono::milliseconds budget_;
+    const PulseFunctions* pa_; // libpulse, loaded by the first microphone made
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
 };

@@ -117,6 +117,11 @@ RegistryStore::~RegistryStore() {
     sqlite3_close(db_);
 }
 
+void RegistryStore::ReleaseMemory() {
+    if (db_ != nullptr)
+        sqlite3_db_release_memory(db_);
+}
+
 std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
     static std::mutex mutex;
     static std::map<std::filesystem::path, std::weak_ptr<RegistryStore>> stores;

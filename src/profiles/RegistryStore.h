@@ -51,6 +51,8 @@ public:
 
     const std::filesystem::path& DatabaseFile() const { return databaseFile_; }
     bool IsOpen() const { return db_ != nullptr; }
+    // Gives back the pages the connection keeps cached; later reads fetch them again.
+    void ReleaseMemory();
 
     // "Open": true when the key exists afterwards. With create, a missing key is created.
     bool OpenKey(uint32_t root, const std::string& keyPath, bool create);

@@ -231,3 +231,22 @@ TEST(ProgramFolder, BuildTreeUsesTheExecutablesFolder) {
     EXPECT_EQ(ProgramFolder(), executable.parent_path());
     EXPECT_EQ(ConfigFilePath(), executable.parent_path() / "config.ini");
 }
+
+// The file is read in pieces up to its first MaxBytes: a value that ends within them is read
+// whole (also across a piece's end), one past them is not there.
+TEST_F(ConfigFileTest, LoadReadsTheFirstMegabyteOnly) {
+    struct Case {
+        size_t padding; // comment bytes before the value's line
+        bool found;
+    };
+    const std::string line = "key=value\n";
+    for (const Case& c :
+         {Case{0, true}, Case{4090, true}, Case{IniFile::MaxBytes - 32 - line.size(), true},
+          Case{IniFile::MaxBytes, false}}) {
+        std::string bytes = "[s]\n;" + std::string(c.padding, 'x') + "\n" + line;
+        const IniFile ini = IniFile::Load(Write(bytes));
+        EXPECT_EQ(ini.Value("s", "key").has_value(), c.found) << "padding " << c.padding;
+        if (c.found)
+            EXPECT_EQ(ini.Value("s", "key").value_or(""), "value") << "padding " << c.padding;
+    }
+}

@@ -10,6 +10,7 @@
 #include "config_app/main_window/ProgressDisplay.h"
 #include "config_app/pages/ConfigPage.h"
 #include "config_app/pages/info/InfoPage.h"
+#include "config_app/pages/lighting/LightingPage.h"
 #include "config_app/session/EditingSession.h"
 #include "config_app/widgets/CommandSetting.h"
 #include "config_app/widgets/MenuEx.h"
@@ -95,21 +96,57 @@ TEST(MainWindowPages, EachPartOfTheProfileIsShownByOnePageAndRefreshedByOneComma
                                                   "SetProfileBtn", "SetReport", "SetLED"}));
 }
 
-TEST(MainWindowStart, StartsTheMonitorOnlyWhenItIsNotRunning) {
+// The monitor is started once the window has been painted, so its start never holds the
+// window back.
+TEST(MainWindowStart, StartsTheMonitorAfterTheFirstPaintOnlyWhenItIsNotRunning) {
     {
         MainWindowFixture fixture(false);
         fixture.CreateWindow();
+        bool painted = false;
+        QObject::connect(&fixture.Window(), &zrv::TZRVCFGMAIN::FirstPainted,
+                         [&] { painted = true; });
         fixture.Window().show();
+        EXPECT_TRUE(fixture.startedPrograms.isEmpty());
+        ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
         ASSERT_EQ(fixture.startedPrograms.size(), 1);
         EXPECT_TRUE(fixture.startedPrograms.first().endsWith("/zrvmon"));
+        // Shown again after the monitor has gone: started at once, the window is painted.
+        fixture.Window().hide();
+        fixture.Window().show();
+        EXPECT_EQ(fixture.startedPrograms.size(), 2);
     }
     {
         MainWindowFixture fixture(false);
         fixture.Peer();
         fixture.CreateWindow();
+        bool painted = false;
+        QObject::connect(&fixture.Window(), &zrv::TZRVCFGMAIN::FirstPainted,
+                         [&] { painted = true; });
         fixture.Window().show();
+        ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
         EXPECT_TRUE(fixture.startedPrograms.isEmpty());
     }
+}
+
+// Only the page on the screen gets its pictures before the first paint; every other page
+// has them by the time it is chosen, whether that comes before the paint or after.
+TEST(MainWindowStart, EveryPageHasItsPicturesWhenChosen) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    const QImage unskinned = window.Lighting().grab().toImage();
+    window.ShowTab(2); // before any paint
+    const QImage chosenEarly = window.Lighting().grab().toImage();
+    EXPECT_NE(chosenEarly, unskinned);
+
+    MainWindowFixture second(false);
+    second.CreateWindow();
+    bool painted = false;
+    QObject::connect(&second.Window(), &zrv::TZRVCFGMAIN::FirstPainted, [&] { painted = true; });
+    second.Window().show();
+    ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
+    second.Window().ShowTab(2);
+    EXPECT_EQ(second.Window().Lighting().grab().toImage(), chosenEarly);
 }
 
 TEST(MainWindowTabs, EachTabButtonShowsItsPageAndStaysPressed) {

@@ -16,6 +16,9 @@
 #include <QIcon>
 #include <QLabel>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zrv {
 
 namespace {
@@ -97,10 +100,26 @@ void TZRVCFGMAIN::LoadSkin() {
     SkinButtons(store, {BTNMIN}, "min-1.png", "min-3.png", "min-2.png", "Buttons");
     SkinButtons(store, {BtnClose}, "Close-1.png", "Close-3.png", "Close-2.png", "Buttons");
     SkinButtons(store, {BtnHelp}, "Help-1.png", "Help-3.png", "Help-2.png", "Buttons");
-    // The mouse pictures, indicator backs and the pages' buttons.
-    for (ConfigPage* page : Pages)
-        page->ApplySkin(store);
+    // The mouse pictures, indicator backs and the pages' buttons: the page on the screen
+    // before the first paint, the others once the window shows (decoding them all would
+    // hold the window back).
+    std::fill(std::begin(pageSkinPending_), std::end(pageSkinPending_), true);
+    SkinPage(CurrentTab());
+    if (firstPaintReported_)
+        SkinPendingPages();
     update();
+}
+
+void TZRVCFGMAIN::SkinPage(int n) {
+    if (n < 0 || n >= PageCount || !pageSkinPending_[n] || Pages[n] == nullptr)
+        return;
+    pageSkinPending_[n] = false;
+    Pages[n]->ApplySkin(ImageDataBase());
+}
+
+void TZRVCFGMAIN::SkinPendingPages() {
+    for (int n = 0; n < PageCount; ++n)
+        SkinPage(n);
 }
 
 } // namespace zrv

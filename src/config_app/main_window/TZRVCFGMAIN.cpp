@@ -282,6 +282,7 @@ int TZRVCFGMAIN::CurrentTab() const {
 void TZRVCFGMAIN::ShowTab(int n) {
     if (n < 0 || n >= PageCount)
         return;
+    SkinPage(n); // a page chosen before its pictures came after the first paint
     TabControlMain->setCurrentIndex(n);
     for (TSkinPictureButton* tab : TabButtons)
         tab->setChecked(tab->property("tag").toInt() == n);
@@ -300,13 +301,29 @@ void TZRVCFGMAIN::showEvent(QShowEvent* event) {
 
 void TZRVCFGMAIN::FormShow() {
     session_->ClearReportRateChanged();
+    // Starting a program takes a fork of this one: it waits until the window is on the
+    // screen. A window shown again later starts it at once.
+    monitorStartPending_ = true;
+    if (firstPaintReported_)
+        StartMonitorIfMissing();
+    PlaceOnScreen();
+}
+
+void TZRVCFGMAIN::AfterFirstPaint() {
+    StartMonitorIfMissing();
+    SkinPendingPages();
+}
+
+void TZRVCFGMAIN::StartMonitorIfMissing() {
+    if (!monitorStartPending_)
+        return;
+    monitorStartPending_ = false;
     // The monitor has no window to bring forward; a running one is left as it is.
     if (!bus_.isRunning(MonitorWindowClass) && setup_.services.startProgram) {
         const QString program = QString::fromStdString(SiblingProgram("zrvmon").string());
         if (!setup_.services.startProgram(program, setup_.programFolder))
             DebugLog("zrvcfg: could not start %s", program.toUtf8().constData());
     }
-    PlaceOnScreen();
 }
 
 void TZRVCFGMAIN::PlaceOnScreen() {
@@ -327,7 +344,10 @@ void TZRVCFGMAIN::paintEvent(QPaintEvent* event) {
     if (!firstPaintReported_) {
         firstPaintReported_ = true;
         // Reported once the paint has finished, so a listener sees a drawn window.
-        QTimer::singleShot(0, this, [this] { emit FirstPainted(); });
+        QTimer::singleShot(0, this, [this] {
+            AfterFirstPaint();
+            emit FirstPainted();
+        });
     }
 }
 

@@ -147,10 +147,19 @@ private:
     void FillLanguageBox();
     void SelectLanguageEntry(int languageIndex);
     void ApplyLanguageAndImagePath();
+    // The window's own pictures and the shown page's now; the other pages' after the first
+    // paint (at once when the window has been painted already).
     void LoadSkin();
+    // Gives page `n` its pictures unless it has them already.
+    void SkinPage(int n);
+    void SkinPendingPages();
     void UpdateTitle();
     void PlaceVirtualBadge();
     void FormShow();
+    // What waits for the window to be on the screen: the monitor's start, the other pages'
+    // pictures.
+    void AfterFirstPaint();
+    void StartMonitorIfMissing();
     void PlaceOnScreen();
     void OnLanguageChanged(const QString& shortId);
     void RetranslatePages();
@@ -218,6 +227,8 @@ private:
     LightingPage* lightingPage_ = nullptr;
     QString imageBaseFolder_;
     bool firstPaintReported_ = false;
+    bool monitorStartPending_ = false; // asked for by the show, done after the first paint
+    bool pageSkinPending_[PageCount] = {};
     bool languageBoxDetached_ = false;
     int pendingProfileSwitch_ = -1; // asked for by zrvmon while Apply ran
 };
