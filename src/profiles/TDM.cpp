@@ -224,12 +224,34 @@ int TDM::CurrentSlot() const {
     return IsProfileIndexInRange(FProfileIndex) ? FProfileIndex : 0;
 }
 
+TuiProfile& TDM::ProfileStream(int index) {
+    if (FStreamReleased[index]) {
+        FStreamReleased[index] = false;
+        LoadProfile(index);
+    }
+    return *FProfileGroup[index];
+}
+
+void TDM::ReleaseProfileStreams() {
+    for (int index = 0; index < ProfileCount; ++index) {
+        if (FProfileChanged[index] || FStreamReleased[index]) {
+            continue;
+        }
+        TMemoryStream().swap(FProfileGroup[index]->Stream());
+        FStreamReleased[index] = true;
+    }
+}
+
+bool TDM::IsProfileStreamReleased(int AIndex) const {
+    return IsProfileIndexInRange(AIndex) && FStreamReleased[AIndex];
+}
+
 bool TDM::SwitchToProfile(int AProfileIndex) {
     if (!IsProfileIndexInRange(AProfileIndex)) {
         return false;
     }
     FProfileIndex = AProfileIndex;
-    ReadInto(*FProfileGroup[AProfileIndex], FCurrentProfileInfo);
+    ReadInto(ProfileStream(AProfileIndex), FCurrentProfileInfo);
     FAllProfileSettingInfo.CurrentGame = static_cast<uint16_t>(AProfileIndex);
     return true;
 }
@@ -253,7 +275,7 @@ bool TDM::ReadProfileInfo(TMouseProfileInfo& AProfileInfo, int AProfileIndex) {
     if (!IsProfileIndexInRange(AProfileIndex)) {
         return false;
     }
-    ReadInto(*FProfileGroup[AProfileIndex], AProfileInfo);
+    ReadInto(ProfileStream(AProfileIndex), AProfileInfo);
     return true;
 }
 
@@ -266,7 +288,7 @@ bool TDM::SaveBackToProfileInfo(const TMouseProfileInfo& AProfileInfo, int AProf
     if (!IsProfileIndexInRange(AProfileIndex)) {
         return false;
     }
-    WriteFrom(*FProfileGroup[AProfileIndex], AProfileInfo);
+    WriteFrom(ProfileStream(AProfileIndex), AProfileInfo);
     return true;
 }
 
@@ -287,7 +309,7 @@ bool TDM::SaveProfileInfoToRegistry(int AProfileIndex) {
     if (!IsProfileIndexInRange(AProfileIndex)) {
         return false;
     }
-    FProfileGroup[AProfileIndex]->SaveStreamToRegistry();
+    ProfileStream(AProfileIndex).SaveStreamToRegistry();
     return true;
 }
 
@@ -297,13 +319,13 @@ void TDM::SaveBackAllProfileInfo() {
 
 void TDM::SaveBackAllProfileInfoToRegistry() {
     for (int index = 0; index < ProfileCount; ++index) {
-        FProfileGroup[index]->SaveStreamToRegistry();
+        ProfileStream(index).SaveStreamToRegistry();
     }
 }
 
 void TDM::SaveBackAllProfileInfoToFile() {
     for (int index = 0; index < ProfileCount; ++index) {
-        FProfileGroup[index]->SaveStreamToFile();
+        ProfileStream(index).SaveStreamToFile();
     }
 }
 
@@ -362,7 +384,7 @@ bool TDM::LoadProfileInfoFromRegistry(int AProfileIndex) {
     if (!IsProfileIndexInRange(AProfileIndex)) {
         return false;
     }
-    return FProfileGroup[AProfileIndex]->LoadStreamFromRegistry();
+    return ProfileStream(AProfileIndex).LoadStreamFromRegistry();
 }
 
 void TDM::RestoreCurrentProfileInfoToDefault() {
@@ -373,7 +395,7 @@ void TDM::RestoreCurrentProfileInfoToDefault() {
 
 void TDM::RestoreAllProfileInfoToDefault() {
     for (int index = 0; index < ProfileCount; ++index) {
-        FProfileGroup[index]->RestoreToDefault();
+        ProfileStream(index).RestoreToDefault();
         FProfileChanged[index] = true;
     }
     ReadInto(CurrentProfileStream(), FCurrentProfileInfo);
@@ -383,7 +405,7 @@ bool TDM::RestoreProfileInfoToDefault(int AProfileIndex) {
     if (!IsProfileIndexInRange(AProfileIndex)) {
         return false;
     }
-    FProfileGroup[AProfileIndex]->RestoreToDefault();
+    ProfileStream(AProfileIndex).RestoreToDefault();
     FProfileChanged[AProfileIndex] = true;
     return true;
 }
@@ -396,7 +418,7 @@ bool TDM::RestoreProfileGroupToDefault(int AProfileGroupIndex) {
     if (index == FProfileIndex) {
         RestoreCurrentProfileInfoToDefault();
     } else if (IsProfileIndexInRange(index)) {
-        FProfileGroup[index]->RestoreToDefault();
+        ProfileStream(index).RestoreToDefault();
     }
     return true;
 }
@@ -500,7 +522,7 @@ std::vector<int> TDM::GetAllProfilesMacroIndexList() {
     auto profile = std::make_unique<TMouseProfileInfo>();
     for (int index = 0; index < ProfileCount; ++index) {
         std::memset(static_cast<void*>(profile.get()), 0, sizeof(TMouseProfileInfo));
-        ReadInto(*FProfileGroup[index], *profile);
+        ReadInto(ProfileStream(index), *profile);
         const int buttons = std::clamp(profile->ConfigInfo.ButtonCount, 0, ProfileButtonSlots);
         for (int button = 0; button < buttons; ++button) {
             const TBUTTONFUNCINFO& entry = profile->ConfigInfo.ButtonFuncInfo[button];

@@ -126,8 +126,15 @@ public:
     // read or saved), in the words told to the user.
     const std::vector<std::string>& StoreProblems() const { return FStoreProblems; }
 
+    // Gives back the memory of the five profile streams (140 KB each) for a program that
+    // keeps only the current profile's record; a profile with unsaved changes keeps its
+    // stream. An operation that needs a released stream first reads it again from the
+    // store, as at start.
+    void ReleaseProfileStreams();
+    bool IsProfileStreamReleased(int AIndex) const;
+
     // The stream of the current profile.
-    TuiProfile& CurrentProfileStream() { return *FProfileGroup[CurrentSlot()]; }
+    TuiProfile& CurrentProfileStream() { return ProfileStream(CurrentSlot()); }
     RegistryStore& Registry() { return *registry_; }
 
 private:
@@ -138,6 +145,8 @@ private:
     void LoadProfileFromFile(int index, const TProfileSettingItem& item);
     void AdoptGroupSelection();
     int CurrentSlot() const;
+    // The stream of a profile slot, read again from the store when it was released.
+    TuiProfile& ProfileStream(int index);
     void SizeStream(TuiProfile& profile, size_t size);
     void PrepareRegistryStream(TuiProfile& profile, const char* valueName, size_t size);
     // Runs `save` for restored defaults; a failure (false or a file system error) is reported.
@@ -146,6 +155,7 @@ private:
 
     std::shared_ptr<RegistryStore> registry_;
     std::vector<std::string> FStoreProblems;
+    std::array<bool, ProfileCount> FStreamReleased{};
 };
 
 } // namespace zrv

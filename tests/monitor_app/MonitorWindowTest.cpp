@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "i18n/qt/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
+#include "monitor_app/MemoryTrim.h"
 #include "monitor_app/MonitorTray.h"
 #include "monitor_app/TZRVMONMAIN.h"
 #include "platform/MessageBus.h"
@@ -125,10 +126,16 @@ TEST_F(MonitorWindowTest, ReloadTakesTheSavedProfilesAndTheProfileTheMessageCarr
     }
     EXPECT_NE(DispatchDeviceEvent(4, dm->FCurrentProfileInfo).kind, MonitorAction::MicrophoneMute);
 
+    // As after start: the monitor has given back its profile streams.
+    ReleaseUnusedMemory(*dm);
+    ASSERT_TRUE(dm->IsProfileStreamReleased(3));
     window->HandleMessage(MSG_MON_RELOAD_PROFILES, 1, 3);
     EXPECT_EQ(dm->FProfileIndex, 3);
     EXPECT_EQ(StoredProfileId(), 3u);
     EXPECT_EQ(DispatchDeviceEvent(4, dm->FCurrentProfileInfo).kind, MonitorAction::MicrophoneMute);
+    for (int index = 0; index < ProfileCount; ++index) {
+        EXPECT_TRUE(dm->IsProfileStreamReleased(index)) << "profile " << index + 1;
+    }
 
     // An index out of range reloads but keeps the profile and the stored value.
     window->HandleMessage(MSG_MON_RELOAD_PROFILES, 1, 7);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 using namespace zrv;
@@ -320,4 +321,90 @@ TEST_F(TDMTest, RecordedMacroRoundTrip) {
     again->LoadRecordMacroInfoFromRegistry();
     EXPECT_EQ(again->FRecordMacroInfo.MacroListCount, 3);
     EXPECT_EQ(again->FRecordMacroInfo.nMacroIndex, 9);
+}
+
+namespace {
+
+int StoredReportRate(const std::optional<RegistryValue>& value) {
+    auto profile = std::make_unique<TMouseProfileInfo>();
+    if (!value || value->Data.size() != sizeof(TMouseProfileInfo)) {
+        return -1;
+    }
+    std::memcpy(static_cast<void*>(profile.get()), value->Data.data(), value->Data.size());
+    return profile->ConfigInfo.ReportRate;
+}
+
+} // namespace
+
+// The monitor gives back the profile streams; every operation that needs one afterwards
+// must see the stored profile, never an empty stream (an empty stream saved would wipe the
+// user's profile from the store).
+TEST_F(TDMTest, ReleasedProfileStreamsAreReadAgainWhenNeeded) {
+    {
+        auto editor = Start();
+        editor->SwitchToProfile(1);
+        editor->FCurrentProfileInfo.ConfigInfo.ReportRate = 1000;
+        AssignMacro(editor->FCurrentProfileInfo, 0, 7);
+        editor->SaveCurrentProfileInfoToRegistry();
+    }
+    struct Case {
+        const char* name;
+        std::function<void(TDM&)> operation;
+        std::function<void(TDM&)> check;
+    };
+    auto readRate = [](TDM& dm, int index) {
+        auto profile = std::make_unique<TMouseProfileInfo>();
+        EXPECT_TRUE(dm.ReadProfileInfo(*profile, index));
+        return profile->ConfigInfo.ReportRate;
+    };
+    const Case cases[] = {
+        {"switch", [](TDM& dm) { dm.SwitchToProfile(1); },
+         [](TDM& dm) { EXPECT_EQ(dm.FCurrentProfileInfo.ConfigInfo.ReportRate, 1000); }},
+        {"read", [](TDM&) {}, [&](TDM& dm) { EXPECT_EQ(readRate(dm, 1), 1000); }},
+        {"save one", [](TDM& dm) { dm.SaveProfileInfoToRegistry(1); },
+         [&](TDM&) { EXPECT_EQ(StoredReportRate(Stored("ZRVProfile2.pfd")), 1000); }},
+        {"save all", [](TDM& dm) { dm.SaveBackAllProfileInfoToRegistry(); },
+         [&](TDM&) {
+             EXPECT_EQ(StoredReportRate(Stored("ZRVProfile2.pfd")), 1000);
+             for (int n = 1; n <= ProfileCount; ++n) {
+                 EXPECT_GT(StoredReportRate(Stored("ZRVProfile" + std::to_string(n) + ".pfd")), 0)
+                     << "profile " << n;
+             }
+         }},
+        {"restore", [](TDM& dm) { dm.RestoreProfileInfoToDefault(1); },
+         [&](TDM& dm) {
+             EXPECT_EQ(readRate(dm, 1), 500);
+             EXPECT_EQ(dm.uiProfileGame2.Stream().size(), sizeof(TMouseProfileInfo));
+         }},
+        {"macro list", [](TDM&) {},
+         [](TDM& dm) { EXPECT_EQ(dm.GetAllProfilesMacroIndexList(), std::vector<int>{7}); }},
+        {"reload current", [](TDM& dm) { dm.LoadCurrentProfileInfoFromRegistry(); },
+         [](TDM& dm) {
+             EXPECT_EQ(dm.CurrentProfileStream().Stream().size(), sizeof(TMouseProfileInfo));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dm = Start();
+        dm->ReleaseProfileStreams();
+        for (int index = 0; index < ProfileCount; ++index) {
+            EXPECT_TRUE(dm->IsProfileStreamReleased(index));
+        }
+        EXPECT_TRUE(dm->uiProfileGame2.Stream().empty());
+        c.operation(*dm);
+        c.check(*dm);
+    }
+}
+
+TEST_F(TDMTest, ProfileWithUnsavedChangesKeepsItsStream) {
+    auto dm = Start();
+    dm->SwitchToProfile(3);
+    dm->FCurrentProfileInfo.ConfigInfo.ReportRate = 125;
+    dm->SaveBackToCurrentProfileInfo();
+    dm->ReleaseProfileStreams();
+    EXPECT_FALSE(dm->IsProfileStreamReleased(3));
+    EXPECT_TRUE(dm->IsProfileStreamReleased(0));
+    auto profile = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(dm->ReadProfileInfo(*profile, 3));
+    EXPECT_EQ(profile->ConfigInfo.ReportRate, 125);
 }
