@@ -41,6 +41,10 @@ std::unique_ptr<TuiMacroSetDb> ZeroImage() {
 TuiMacroSetClass::TuiMacroSetClass() : FMacroSetDB(ZeroImage()) {}
 
 void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
+    LoadMacrosetDB(ABaseMacrosetDBFile, true);
+}
+
+void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile, bool writeFresh) {
     FBaseMacrosetDBFile = ABaseMacrosetDBFile;
     FSetAsidePath.clear();
     // Work on a copy so that a failing read or create leaves the loaded sets as they were.
@@ -49,17 +53,21 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
     switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, *image, &found)) {
     case MacroDatabaseReadResult::Loaded:
         if (const auto reason = ForeignMacroDatabaseReason(*image)) {
-            image = ReplaceDamagedFile(ABaseMacrosetDBFile, *reason);
+            image = ReplaceDamagedFile(ABaseMacrosetDBFile, *reason, writeFresh);
         }
         break;
     case MacroDatabaseReadResult::TooShort:
-        image = ReplaceDamagedFile(ABaseMacrosetDBFile, "it holds " + std::to_string(found) +
-                                                            " bytes; a macro database has " +
-                                                            std::to_string(sizeof(TuiMacroSetDb)));
+        image = ReplaceDamagedFile(ABaseMacrosetDBFile,
+                                   "it holds " + std::to_string(found) +
+                                       " bytes; a macro database has " +
+                                       std::to_string(sizeof(TuiMacroSetDb)),
+                                   writeFresh);
         break;
     case MacroDatabaseReadResult::Missing:
         image = ZeroImage();
-        WriteMacroDatabaseImage(ABaseMacrosetDBFile, *image);
+        if (writeFresh) {
+            WriteMacroDatabaseImage(ABaseMacrosetDBFile, *image);
+        }
         break;
     }
     FMacroSetDB = std::move(image);
@@ -69,7 +77,8 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
 // The file may be the only copy of the user's macros, damaged but partly readable by someone
 // with time and a hex editor: it is kept, never written over.
 std::unique_ptr<TuiMacroSetDb> TuiMacroSetClass::ReplaceDamagedFile(const std::string& APath,
-                                                                    const std::string& AReason) {
+                                                                    const std::string& AReason,
+                                                                    bool writeFresh) {
     std::error_code error;
     const std::filesystem::path aside = MoveAsideUnique(APath, error);
     if (aside.empty()) {
@@ -81,7 +90,9 @@ std::unique_ptr<TuiMacroSetDb> TuiMacroSetClass::ReplaceDamagedFile(const std::s
                                        "); it was kept as " + FSetAsidePath +
                                        " and a new one was started");
     auto image = ZeroImage();
-    WriteMacroDatabaseImage(APath, *image);
+    if (writeFresh) {
+        WriteMacroDatabaseImage(APath, *image);
+    }
     return image;
 }
 
@@ -215,7 +226,8 @@ bool TuiMacroSetClass::WriteMacroSetDBFile(const std::string& APath) {
 }
 
 void TuiMacroSetClass::OpenDefaultMacroSet(const std::string& ABaseMacrosetDBFile) {
-    LoadMacrosetDB(ABaseMacrosetDBFile);
+    // A fresh image never holds the default set, so the save below writes the file.
+    LoadMacrosetDB(ABaseMacrosetDBFile, false);
     if (PrepareDefaultMacroSet()) {
         SaveMacroSetDB();
     }

@@ -75,9 +75,12 @@ public:
     bool PrepareDefaultMacroSet();
 
 private:
+    // `writeFresh` false leaves a fresh empty image unwritten, for a caller that saves at
+    // once anyway (the file is fsynced twice otherwise).
+    void LoadMacrosetDB(const std::string& ABaseMacrosetDBFile, bool writeFresh);
     void RebuildMacroSetList();
     std::unique_ptr<TuiMacroSetDb> ReplaceDamagedFile(const std::string& APath,
-                                                      const std::string& AReason);
+                                                      const std::string& AReason, bool writeFresh);
 
     std::string FBaseMacrosetDBFile;
     std::string FSetAsidePath;

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +96,52 @@ TEST_F(MacroSetDatabase, FirstStartCreatesTheDefaultSet) {
     EXPECT_EQ(database.CurrentMacroClass().MacroListCount(), 2);
     EXPECT_EQ(database.CurrentMacroClass().MacroListIndex(), 0);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"MacroSet.MSDB"}); // no temporary left
+}
+
+namespace {
+
+// Counts the database files put in place (each write renames a finished temporary file over
+// the database) while `action` runs.
+int WritesOfDatabase(const fs::path& folder, const std::function<void()>& action) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO), 0);
+    action();
+    int writes = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && std::string(event->name) == "MacroSet.MSDB") {
+                ++writes;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return writes;
+}
+
+} // namespace
+
+// The program's start writes a new database once, not once empty and again with the
+// default set (each write waits for the disk).
+TEST_F(MacroSetDatabase, StartWritesANewDatabaseOnce) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> content; // empty: no file
+    } cases[] = {{"missing", {}}, {"too short", std::vector<uint8_t>(100, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (!c.content.empty()) {
+            WriteBytes(c.content);
+        }
+        TuiMacroSetClass database;
+        EXPECT_EQ(WritesOfDatabase(folder, [&] { database.OpenDefaultMacroSet(path); }), 1);
+        ExpectDefaultDatabase(*ReadImage());
+    }
 }
 
 TEST_F(MacroSetDatabase, AMissingFileIsCreatedEmptyAtLoad) {
