@@ -12,8 +12,10 @@
 
 namespace zrv {
 
+class DesktopSettings;
 class MessageBus;
 class MonitorDeviceLink;
+class MouseChangeNotices;
 class MonitorTray;
 class TDM;
 class TuiLanguage;
@@ -44,6 +46,7 @@ public:
     void MicrophoneMute();
 
     MonitorTray& Tray() const { return *tray_; }
+    MouseChangeNotices& Notices() const { return *notices_; }
     TuiLanguage& Language() const { return *uiLanguage1; }
 
 private:
@@ -52,6 +55,7 @@ private:
     void ReloadLanguage();
     void HandleDeviceEvent(int code);
     void ForwardToConfigProgram(uint32_t message, int value);
+    void NoticeStatusChange(uint32_t message, int value);
     void ShowConfigProgram();
     void ExitMonitor();
     void ShowAbout();
@@ -62,6 +66,8 @@ private:
     Microphone microphone_;
     TuiLanguage* uiLanguage1 = nullptr;
     MonitorTray* tray_ = nullptr;
+    std::unique_ptr<DesktopSettings> settings_;
+    MouseChangeNotices* notices_ = nullptr;
     std::unique_ptr<MonitorDeviceLink> deviceLink_; // reading stops with the window
 };
 

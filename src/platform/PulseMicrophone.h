@@ -23,6 +23,8 @@ public:
     PulseMicrophone& operator=(const PulseMicrophone&) = delete;
 
     Result Toggle();
+    // After a toggle that worked: whether the source is muted now.
+    bool NowMuted() const { return nowMuted_; }
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;
@@ -40,6 +42,7 @@ private:
     std::chrono::milliseconds budget_;
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
+    bool nowMuted_ = false;
 };
 
 } // namespace zrv
