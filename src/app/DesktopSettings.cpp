@@ -37,8 +37,8 @@ bool DesktopSettings::SetShowChanges(bool on) {
 bool DesktopSettings::LoadRules(ApplicationRules& rules, std::string& error) const {
     rules = {};
     ApplicationRules loaded;
-    if (const auto stored = registry_.ReadValue(HKEY_CURRENT_USER, keyPath_,
-                                                ApplicationRulesValueName)) {
+    if (const auto stored =
+            registry_.ReadValue(HKEY_CURRENT_USER, keyPath_, ApplicationRulesValueName)) {
         const std::string text(stored->Data.begin(), stored->Data.end());
         if (stored->Type != REG_BINARY || !DecodeRules(text, loaded.rules, error)) {
             if (stored->Type != REG_BINARY)
@@ -50,7 +50,7 @@ bool DesktopSettings::LoadRules(ApplicationRules& rules, std::string& error) con
     if (registry_.ReadValue(HKEY_CURRENT_USER, keyPath_, ApplicationDefaultValueName)) {
         const auto number = ReadDword(registry_, keyPath_, ApplicationDefaultValueName);
         if (!number || *number > static_cast<uint32_t>(ProfileCount)) {
-            error = "the stored default profile per application is not 1..5";
+            error = "the stored default profile per application cannot be read: it is not 1..5";
             return false;
         }
         if (*number != NoDefaultProfile)

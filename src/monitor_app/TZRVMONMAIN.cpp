@@ -4,6 +4,9 @@
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
+#include "device/DeviceFailure.h"
+#include "device/DeviceProtocol.h"
+#include "device/DeviceWriter.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
 #include "i18n/qt/QtTranslate.h"
@@ -12,6 +15,7 @@
 #include "monitor_app/InputReportHandling.h"
 #include "monitor_app/MonitorDeviceLink.h"
 #include "monitor_app/MonitorTray.h"
+#include "monitor_app/app_profiles/ApplicationProfiles.h"
 #include "monitor_app/notifications/MouseChangeNotices.h"
 #include "platform/MessageBus.h"
 #include "profiles/TDM.h"
@@ -48,6 +52,12 @@ TZRVMONMAIN::TZRVMONMAIN(TDM& dm, MessageBus& bus, QWidget* parent)
     tray_->SetShowChanges(notices_->Enabled());
     connect(tray_, &MonitorTray::showChangesToggled, this,
             [this](bool on) { notices_->SetEnabled(on); });
+    mouseProfile_ = FDM.FProfileIndex;
+    appProfiles_ = new ApplicationProfiles(
+        *settings_, [this](int profile) { SwitchProfileForApplication(profile); }, this);
+    appProfiles_->OnAvailabilityChanged = [this](bool unavailable) {
+        tray_->SetApplicationSwitchingUnavailable(unavailable);
+    };
     connect(tray_, &MonitorTray::configRequested, this, &TZRVMONMAIN::ShowConfigProgram);
     connect(tray_, &MonitorTray::aboutRequested, this, &TZRVMONMAIN::ShowAbout);
     connect(tray_, &MonitorTray::exitRequested, this, &TZRVMONMAIN::ExitMonitor);
@@ -56,7 +66,9 @@ TZRVMONMAIN::TZRVMONMAIN(TDM& dm, MessageBus& bus, QWidget* parent)
 
 TZRVMONMAIN::~TZRVMONMAIN() {
     deviceLink_.reset();
-    delete notices_; // before the settings it refers to
+    delete appProfiles_; // both refer to the settings
+    appProfiles_ = nullptr;
+    delete notices_;
     notices_ = nullptr;
 }
 
@@ -67,6 +79,28 @@ void TZRVMONMAIN::StartDeviceListening() {
             HandleInputReport(reportId, data, size);
         });
     deviceLink_->OnAccessChecked = [this](bool denied) { tray_->SetAccessDenied(denied); };
+    appProfiles_->ReloadRules();
+}
+
+void TZRVMONMAIN::SwitchProfileForApplication(int profileIndex) {
+    if (!TDM::IsProfileIndexInRange(profileIndex) || profileIndex == mouseProfile_)
+        return;
+    DebugLog("monitor: profile %d for the active window", profileIndex + 1);
+    mouseProfile_ = profileIndex;
+    notices_->SetMouseProfile(profileIndex);
+    FDM.SaveActiveProfileId(profileIndex);
+    if (bus_.isRunning(ConfigWindowClass)) {
+        bus_.send(ConfigWindowClass, MSG_CFG_SELECT_PROFILE, profileIndex, 0);
+        return;
+    }
+    FDM.SwitchToProfile(profileIndex);
+    FDM.SaveBackAllProfileSettingInfo();
+    if (!deviceLink_)
+        return;
+    // A mouse that is gone or silent gets no second command to wait for.
+    TuiHIDData& hid = deviceLink_->Hid();
+    if (!EndsDeviceSequence(WriteActiveProfile(hid, profileIndex)))
+        SendNotify(hid, static_cast<uint8_t>(profileIndex));
 }
 
 void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {
@@ -117,6 +151,9 @@ int64_t TZRVMONMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t lPa
     case MSG_MON_RELOAD_LANGUAGE:
         ReloadLanguage();
         break;
+    case MSG_MON_RELOAD_RULES:
+        appProfiles_->ReloadRules();
+        break;
     default:
         DebugLog("monitor: message %u (%lld, %lld) is not for the monitor", message,
                  static_cast<long long>(wParam), static_cast<long long>(lParam));
@@ -147,6 +184,7 @@ void TZRVMONMAIN::HandleDeviceEvent(int code) {
         break;
     case MonitorAction::SelectProfile:
         FDM.SaveActiveProfileId(action.profileIndex);
+        mouseProfile_ = action.profileIndex;
         bus_.send(ConfigWindowClass, MSG_CFG_SELECT_PROFILE, action.profileIndex, 0);
         notices_->ProfileChanged(action.profileIndex);
         break;
@@ -172,6 +210,7 @@ void TZRVMONMAIN::ReloadProfiles(int64_t profileIndex) {
     FDM.LoadProfileInfoFromRegistry(index);
     FDM.SwitchToProfile(index);
     FDM.SaveActiveProfileId(index);
+    mouseProfile_ = index;
     notices_->SetMouseProfile(index);
 }
 

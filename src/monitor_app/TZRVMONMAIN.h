@@ -12,6 +12,7 @@
 
 namespace zrv {
 
+class ApplicationProfiles;
 class DesktopSettings;
 class MessageBus;
 class MonitorDeviceLink;
@@ -47,6 +48,13 @@ public:
 
     MonitorTray& Tray() const { return *tray_; }
     MouseChangeNotices& Notices() const { return *notices_; }
+    ApplicationProfiles& AppProfiles() const { return *appProfiles_; }
+
+    // A newly focused window asks for profile p: the same way as a switch on the mouse
+    // (stored current profile, zrvcfg told when it runs, which then writes the mouse and
+    // holds the switch back while its Apply runs), or, without zrvcfg, the monitor writes
+    // the active profile and the notify command itself. Nothing when p is already in use.
+    void SwitchProfileForApplication(int profileIndex);
     TuiLanguage& Language() const { return *uiLanguage1; }
 
 private:
@@ -68,6 +76,8 @@ private:
     MonitorTray* tray_ = nullptr;
     std::unique_ptr<DesktopSettings> settings_;
     MouseChangeNotices* notices_ = nullptr;
+    ApplicationProfiles* appProfiles_ = nullptr;
+    int mouseProfile_ = 0; // the profile the mouse uses, as far as the monitor knows
     std::unique_ptr<MonitorDeviceLink> deviceLink_; // reading stops with the window
 };
 

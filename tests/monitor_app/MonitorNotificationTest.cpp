@@ -196,9 +196,8 @@ TEST_F(MonitorNotificationTest, WithoutANotificationServiceNothingIsShownAndNoth
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QProcess peer;
-        peer.start(ZRV_BUS_PEER,
-                   {"--class", ConfigWindowClass, "--folder",
-                    QString::fromStdString(RuntimeDir().string())});
+        peer.start(ZRV_BUS_PEER, {"--class", ConfigWindowClass, "--folder",
+                                  QString::fromStdString(RuntimeDir().string())});
         ASSERT_TRUE(peer.waitForReadyRead(10000));
         ASSERT_EQ(peer.readLine().trimmed(), "ready");
         MonitorProcess monitor;

@@ -26,11 +26,17 @@ bool MonitorProcess::Start(const QProcessEnvironment& environment) {
     return LogContains("monitor: reading 1 interface(s)") && Running();
 }
 
+const QString& MonitorProcess::Log() {
+    log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return log_;
+}
+
 bool MonitorProcess::LogContains(const QString& text) {
     return PumpUntil([&] {
-        log_ += QString::fromLocal8Bit(process_.readAllStandardError());
-        return log_.contains(text) || process_.state() == QProcess::NotRunning;
-    }) && log_.contains(text);
+               log_ += QString::fromLocal8Bit(process_.readAllStandardError());
+               return log_.contains(text) || process_.state() == QProcess::NotRunning;
+           }) &&
+           log_.contains(text);
 }
 
 } // namespace zrv::testing

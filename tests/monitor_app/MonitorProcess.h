@@ -20,7 +20,8 @@ public:
     bool Start(const QProcessEnvironment& environment);
     // Waits until the debug log holds `text`.
     bool LogContains(const QString& text);
-    const QString& Log() const { return log_; }
+    // What it printed so far (reads what has arrived, without waiting).
+    const QString& Log();
     bool Running() const { return process_.state() == QProcess::Running; }
 
 private:

@@ -2,12 +2,15 @@
 // played by a peer process.
 #include "QtTestSupport.h"
 #include "ScopedEnv.h"
+#include "app/DesktopSettings.h"
 #include "common/FunctionTable.h"
 #include "common/Messages.h"
+#include "i18n/qt/QtTranslate.h"
 #include "i18n/qt/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
 #include "monitor_app/MonitorTray.h"
 #include "monitor_app/TZRVMONMAIN.h"
+#include "monitor_app/app_profiles/ApplicationProfiles.h"
 #include "monitor_app/notifications/MouseChangeNotices.h"
 #include "monitor_app/notifications/MouseChangeText.h"
 #include "platform/MessageBus.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,30 @@ TEST_F(MonitorWindowTest, ShowChangesItemIsStoredAndTurnsTheNoticesOff) {
     EXPECT_FALSE(window->Notices().Enabled());
     item->trigger(); // checks again
     EXPECT_TRUE(restarted()->isChecked());
+}
+
+// Rules in a session without X11: they are kept, and the tray hint says that they cannot
+// switch here; without rules the hint says nothing of it.
+TEST_F(MonitorWindowTest, TrayHintSaysWhenProfilesPerApplicationCannotSwitch) {
+    ScopedEnv noDisplay{"DISPLAY", nullptr};
+    DesktopSettings settings(dm->Registry(), dm->FOptionsFromConfigFile.ProfileRegFolder);
+    const auto* icon = window->Tray().findChild<QSystemTrayIcon*>("TrayIcon1");
+    ASSERT_NE(icon, nullptr);
+    // In the monitor's language, whichever the store gives it.
+    const QString hint = translateQ("Profiles per application cannot switch in this session");
+
+    ApplicationRules rules;
+    SetRule(rules, "firefox", 1);
+    ASSERT_TRUE(settings.SaveRules(rules));
+    window->HandleMessage(MSG_MON_RELOAD_RULES, 0, 0);
+    EXPECT_TRUE(window->AppProfiles().Unavailable());
+    EXPECT_EQ(window->AppProfiles().Rules(), rules);
+    EXPECT_TRUE(icon->toolTip().contains(hint)) << icon->toolTip().toStdString();
+
+    ASSERT_TRUE(settings.SaveRules({}));
+    window->HandleMessage(MSG_MON_RELOAD_RULES, 0, 0);
+    EXPECT_FALSE(window->AppProfiles().Unavailable());
+    EXPECT_FALSE(icon->toolTip().contains(hint)) << icon->toolTip().toStdString();
 }
 
 // The notices are in the monitor's language.

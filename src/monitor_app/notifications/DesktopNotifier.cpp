@@ -82,8 +82,7 @@ void DesktopNotifier::Send(const QString& text) {
     hints.insert("category", "device");
     call << QApplication::applicationDisplayName() << noticeId_ << QString("input-mouse") << text
          << QString() << QStringList() << hints << int{ExpireMs};
-    const QDBusPendingCall pending =
-        QDBusConnection(ConnectionName).asyncCall(call, CallTimeoutMs);
+    const QDBusPendingCall pending = QDBusConnection(ConnectionName).asyncCall(call, CallTimeoutMs);
     callInFlight_ = true;
     auto* watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
