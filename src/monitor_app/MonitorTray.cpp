@@ -41,7 +41,7 @@ MonitorTray::MonitorTray(QObject* parent) : QObject(parent) {
     About1 = MyPopupMenu->addAction("About");
     About1->setObjectName("About1");
     About1->setVisible(false);
-    ShowChanges1 = MyPopupMenu->addAction("Show mouse changes on screen");
+    ShowChanges1 = MyPopupMenu->addAction("SHOW MOUSE CHANGES ON SCREEN");
     ShowChanges1->setObjectName("ShowChanges1");
     ShowChanges1->setCheckable(true);
     ShowChanges1->setChecked(true);
@@ -102,7 +102,7 @@ void MonitorTray::ApplyTexts() {
     TrayIcon1->setToolTip(hint);
     Config1->setText(translateQ("CONFIG"));
     About1->setText(translateQ("ABOUT"));
-    ShowChanges1->setText(translateQ("Show mouse changes on screen"));
+    ShowChanges1->setText(translateQ("SHOW MOUSE CHANGES ON SCREEN"));
     Exit1->setText(translateQ("EXIT"));
 }
 
