@@ -4,9 +4,6 @@
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
-#include "device/DeviceFailure.h"
-#include "device/DeviceProtocol.h"
-#include "device/DeviceWriter.h"
 #include "device/TuiHIDData.h"
 #include "device/TuiHIDEvent.h"
 #include "i18n/qt/QtTranslate.h"
@@ -80,27 +77,6 @@ void TZRVMONMAIN::StartDeviceListening() {
         });
     deviceLink_->OnAccessChecked = [this](bool denied) { tray_->SetAccessDenied(denied); };
     appProfiles_->ReloadRules();
-}
-
-void TZRVMONMAIN::SwitchProfileForApplication(int profileIndex) {
-    if (!TDM::IsProfileIndexInRange(profileIndex) || profileIndex == mouseProfile_)
-        return;
-    DebugLog("monitor: profile %d for the active window", profileIndex + 1);
-    mouseProfile_ = profileIndex;
-    notices_->SetMouseProfile(profileIndex);
-    FDM.SaveActiveProfileId(profileIndex);
-    if (bus_.isRunning(ConfigWindowClass)) {
-        bus_.send(ConfigWindowClass, MSG_CFG_SELECT_PROFILE, profileIndex, 0);
-        return;
-    }
-    FDM.SwitchToProfile(profileIndex);
-    FDM.SaveBackAllProfileSettingInfo();
-    if (!deviceLink_)
-        return;
-    // A mouse that is gone or silent gets no second command to wait for.
-    TuiHIDData& hid = deviceLink_->Hid();
-    if (!EndsDeviceSequence(WriteActiveProfile(hid, profileIndex)))
-        SendNotify(hid, static_cast<uint8_t>(profileIndex));
 }
 
 void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {
