@@ -12,6 +12,7 @@
 #include "common/Messages.h"
 #include "input/PredefinedKeys.h"
 #include "platform/RuntimeDir.h"
+#include "profiles/FactoryDefaults.h"
 #include "profiles/TDM.h"
 
 #include <QProcess>
@@ -37,7 +38,6 @@ constexpr int ProfileButton = 5;
 constexpr int ReportRateButton = 6;
 constexpr int DpiUpButton = 7;
 constexpr int LightButton = 8;
-constexpr uint8_t MonitorEnglish = 1;
 constexpr uint16_t LevelDpi[] = {400, 800, 1600, 3200, 6400};
 
 void SetBasicFunction(TBUTTONFUNCINFO& entry, int32_t code) {
@@ -97,8 +97,8 @@ protected:
                 store.SaveCurrentProfileInfoToRegistry();
                 store.SaveCurrentProfileInfoToFile();
             }
-            // English: the monitor's built-in languages are Simplified Chinese (0), English (1).
-            store.FAllProfileSettingInfo.CurrentLanguage = MonitorEnglish;
+            // English, in the order of the program folder's ui.local, which the monitor reads.
+            store.FAllProfileSettingInfo.CurrentLanguage = LanguageIndexOfLanguageId("0409");
             store.SaveBackAllProfileSettingInfo();
         }
         const ProgramResult apply =
