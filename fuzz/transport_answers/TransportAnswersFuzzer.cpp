@@ -5,10 +5,11 @@
 // the protocol's block read, byte read and notify. Whatever the answers, every call must
 // return, and a block read must not write past its buffer.
 //
-// Input: one choice per connection, in the order the calls connect. A choice byte divisible
+// Input: one choice per connection, in the order the calls connect (a connection serves every
+// call until the server hangs up; the transport then connects again). A choice byte divisible
 // by 4 means an honest answer; otherwise two bytes give a length (at most 4095) and that many
-// bytes are sent as the answer before the server hangs up. When the input runs out, the
-// answers are honest.
+// bytes are sent as the answer to the first request before the server hangs up. When the
+// input runs out, the answers are honest.
 #include "VirtualMouseModel.h"
 #include "VirtualMouseServer.h"
 #include "device/DeviceProtocol.h"
@@ -70,7 +71,9 @@ private:
     size_t position_ = 0;
 };
 
-// The server side: one thread that serves the connections one at a time.
+// The server side: accepts the connections in the order the calls make them and serves each
+// on its own thread, as the real server does (the transport keeps its connection, and plug
+// events and readers keep theirs, while further calls connect).
 class ScriptedMouse {
 public:
     ScriptedMouse() {
@@ -91,14 +94,20 @@ public:
     const std::filesystem::path& SocketPath() const { return socketPath_; }
     AnswerScript& Script() { return script_; }
     void UseFreshFirmware() {
+        auto firmware = std::make_shared<Firmware>();
+        firmware->server.SetLongestDelay(0);
         std::lock_guard lock(firmwareMutex_);
-        server_.reset();
-        model_ = std::make_unique<vmouse::VirtualMouseModel>();
-        server_ = std::make_unique<vmouse::VirtualMouseServer>(*model_);
-        server_->SetLongestDelay(0);
+        firmware_ = std::move(firmware);
     }
 
 private:
+    // A model and the server in front of it; connections of an earlier input keep theirs
+    // alive until they end.
+    struct Firmware {
+        vmouse::VirtualMouseModel model;
+        vmouse::VirtualMouseServer server{model};
+    };
+
     void Serve() {
         for (;;) {
             const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -106,15 +115,21 @@ private:
                 continue;
             std::vector<uint8_t> answer;
             if (script_.Next(answer)) {
-                std::lock_guard lock(firmwareMutex_);
-                server_->ServeConnection(fd); // closes it
+                std::shared_ptr<Firmware> firmware;
+                {
+                    std::lock_guard lock(firmwareMutex_);
+                    firmware = firmware_;
+                }
+                std::thread([firmware, fd] { firmware->server.ServeConnection(fd); }).detach();
                 continue;
             }
-            std::vector<uint8_t> request;
-            if (vmouse::ReceiveFrame(fd, request) == 0 && !answer.empty())
-                ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::shutdown(fd, SHUT_RDWR);
-            ::close(fd);
+            std::thread([fd, answer = std::move(answer)] {
+                std::vector<uint8_t> request;
+                if (vmouse::ReceiveFrame(fd, request) == 0 && !answer.empty())
+                    ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+                ::shutdown(fd, SHUT_RDWR);
+                ::close(fd);
+            }).detach();
         }
     }
 
@@ -123,8 +138,7 @@ private:
     int listenFd_ = -1;
     AnswerScript script_;
     std::mutex firmwareMutex_;
-    std::unique_ptr<vmouse::VirtualMouseModel> model_;
-    std::unique_ptr<vmouse::VirtualMouseServer> server_;
+    std::shared_ptr<Firmware> firmware_;
 };
 
 bool Readable(int fd) {

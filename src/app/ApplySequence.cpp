@@ -23,8 +23,6 @@ namespace zrv {
 
 namespace {
 
-// The mouse takes a button table of fifteen entries, whatever count the record holds.
-constexpr int32_t DeviceButtonCount = 15;
 constexpr uint8_t UpdateMarkBegin = 0;
 constexpr uint8_t UpdateMarkEnd = 1;
 constexpr uint8_t NotifyValue = 0;
@@ -174,8 +172,8 @@ bool ApplySequence::CurrentProfileEdited() const {
 
 void ApplySequence::SaveEverything() {
     dm_.SaveBackToCurrentProfileInfo();
-    dm_.SaveCurrentProfileInfoToRegistry();
-    dm_.SaveCurrentProfileInfoToFile();
+    // Every profile, the current one included, is saved once to its file and once to the
+    // registry; files whose bytes did not change are left alone (TuiProfile::SaveStreamToFile).
     dm_.SaveBackAllProfileInfoToFile();
     dm_.SaveBackAllProfileInfoToRegistry();
     dm_.SaveBackToProfileGroupSettingInfo();
@@ -233,7 +231,7 @@ void ApplySequence::ReadBackDpiLevel(ApplyResult& result) {
 void ApplySequence::WriteProfileIfDue(ApplyResult& result, int profileIndex) {
     auto profile = std::make_unique<TMouseProfileInfo>();
     dm_.ReadProfileInfo(*profile, profileIndex);
-    profile->ConfigInfo.ButtonCount = DeviceButtonCount;
+    profile->ConfigInfo.ButtonCount = AppliedButtonCount;
     // Every piece is encoded before the first write, so a refusal leaves the profile's area
     // in the mouse untouched. The digest is of exactly what would be written.
     const TEncodedProfileTables tables = EncodeProfileTables(*profile);

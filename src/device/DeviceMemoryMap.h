@@ -20,6 +20,10 @@ constexpr size_t DpiTableLength = 42;
 constexpr size_t ButtonTableLength = 77;
 constexpr size_t LedBlockLength = 10;
 
+// Apply writes every profile's button table with this many entries, whatever the profile's
+// own ButtonCount says.
+constexpr int32_t AppliedButtonCount = 15;
+
 constexpr uint32_t MacroSlotBaseAddress = 1280;
 constexpr uint32_t MacroSlotStride = 200;
 constexpr int MacroSlotCount = 30;

@@ -46,6 +46,8 @@ void HidReadThread::Join() {
 
 void HidReadThread::ReportDeviceGone() {
     DebugLog("ERROR_DEVICE_NOT_CONNECTED++++++++++++++++ %s", device_.Path.c_str());
+    // The interfaces the component keeps are out of date: the next call finds them again.
+    owner_.devicesStale_.store(true);
     if (owner_.OnDeviceNotConnected) {
         owner_.OnDeviceNotConnected(deviceId_, device_.Path);
     }

@@ -76,6 +76,9 @@ public:
     // 0 when this process may open the interface for reading and writing, else the errno
     // value of the refusal (EACCES for a node the user is not given).
     virtual uint32_t CheckAccess(const HidInterfaceInfo&) { return HidSuccess; }
+    // Closes whatever the transport keeps open between calls (device handles, connections);
+    // the next call opens it again. Called when the interfaces are to be found anew.
+    virtual void CloseDevices() {}
 };
 
 // The transport chosen by ZRV_HID_TRANSPORT: "virtual" gives the virtual mouse client,

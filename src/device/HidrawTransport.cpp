@@ -49,29 +49,6 @@ std::vector<uint8_t> ReadSysfsDescriptor(const std::string& devicePath) {
     return bytes;
 }
 
-// Opens, acts, closes: TuiHIDData keeps no device open between calls.
-class OpenDevice {
-public:
-    explicit OpenDevice(const std::string& path) {
-        errno = 0;
-        device_ = hid_open_path(path.c_str());
-        error_ = errno;
-    }
-    ~OpenDevice() {
-        if (device_ != nullptr) {
-            hid_close(device_);
-        }
-    }
-    OpenDevice(const OpenDevice&) = delete;
-    OpenDevice& operator=(const OpenDevice&) = delete;
-    hid_device* get() const { return device_; }
-    int error() const { return error_; }
-
-private:
-    hid_device* device_ = nullptr;
-    int error_ = 0;
-};
-
 class HidrawInputStream : public HidInputStream {
 public:
     HidrawInputStream(int fd, bool usesReportIds, size_t reportLength)
@@ -140,7 +117,41 @@ HidrawTransport::HidrawTransport() {
     hid_init();
 }
 
-HidrawTransport::~HidrawTransport() = default; // hid_exit would break other instances
+// hid_exit would break other instances.
+HidrawTransport::~HidrawTransport() {
+    CloseDevices();
+}
+
+hid_device* HidrawTransport::Node(const std::string& path, uint32_t& result) {
+    result = HidSuccess;
+    if (auto kept = nodes_.find(path); kept != nodes_.end()) {
+        return kept->second;
+    }
+    errno = 0;
+    hid_device* device = hid_open_path(path.c_str());
+    if (device == nullptr) {
+        result = OpenFailureResult(errno);
+        return nullptr;
+    }
+    opens_.fetch_add(1);
+    nodes_.emplace(path, device);
+    return device;
+}
+
+void HidrawTransport::CloseNode(const std::string& path) {
+    if (auto kept = nodes_.find(path); kept != nodes_.end()) {
+        hid_close(kept->second);
+        nodes_.erase(kept);
+    }
+}
+
+void HidrawTransport::CloseDevices() {
+    std::lock_guard lock(nodesMutex_);
+    for (auto& [path, device] : nodes_) {
+        hid_close(device);
+    }
+    nodes_.clear();
+}
 
 uint32_t HidrawTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
     interfaces.clear();
@@ -170,28 +181,35 @@ uint32_t HidrawTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
 
 uint32_t HidrawTransport::SetFeature(const HidInterfaceInfo& device,
                                      std::span<const uint8_t> report) {
-    OpenDevice open(device.Path);
-    if (open.get() == nullptr) {
-        return OpenFailureResult(open.error());
+    std::lock_guard lock(nodesMutex_);
+    uint32_t result = HidSuccess;
+    hid_device* node = Node(device.Path, result);
+    if (node == nullptr) {
+        return result;
     }
     errno = 0;
-    if (hid_send_feature_report(open.get(), report.data(), report.size()) < 0) {
-        return IoFailureResult(errno);
+    if (hid_send_feature_report(node, report.data(), report.size()) < 0) {
+        result = IoFailureResult(errno);
+        CloseNode(device.Path);
     }
-    return HidSuccess;
+    return result;
 }
 
 uint32_t HidrawTransport::GetFeature(const HidInterfaceInfo& device, std::span<uint8_t> report) {
-    OpenDevice open(device.Path);
-    if (open.get() == nullptr) {
-        return OpenFailureResult(open.error());
+    std::lock_guard lock(nodesMutex_);
+    uint32_t result = HidSuccess;
+    hid_device* node = Node(device.Path, result);
+    if (node == nullptr) {
+        return result;
     }
     std::vector<uint8_t> buffer(report.size(), 0);
     buffer[0] = report[0];
     errno = 0;
-    const int got = hid_get_feature_report(open.get(), buffer.data(), buffer.size());
+    const int got = hid_get_feature_report(node, buffer.data(), buffer.size());
     if (got < 0) {
-        return IoFailureResult(errno);
+        result = IoFailureResult(errno);
+        CloseNode(device.Path);
+        return result;
     }
     // A shorter answer than the report is a fault of the device, not a report whose tail is
     // zero: the caller's buffer stays as it was.
@@ -206,15 +224,18 @@ uint32_t HidrawTransport::GetFeature(const HidInterfaceInfo& device, std::span<u
 
 uint32_t HidrawTransport::WriteOutput(const HidInterfaceInfo& device,
                                       std::span<const uint8_t> report) {
-    OpenDevice open(device.Path);
-    if (open.get() == nullptr) {
-        return OpenFailureResult(open.error());
+    std::lock_guard lock(nodesMutex_);
+    uint32_t result = HidSuccess;
+    hid_device* node = Node(device.Path, result);
+    if (node == nullptr) {
+        return result;
     }
     errno = 0;
-    if (hid_write(open.get(), report.data(), report.size()) < 0) {
-        return IoFailureResult(errno);
+    if (hid_write(node, report.data(), report.size()) < 0) {
+        result = IoFailureResult(errno);
+        CloseNode(device.Path);
     }
-    return HidSuccess;
+    return result;
 }
 
 std::unique_ptr<HidInputStream> HidrawTransport::OpenInput(const HidInterfaceInfo& device,

@@ -111,14 +111,16 @@ TButtonTableBytes EncodeButtonTable(const TMouseProfileInfo& profile) {
     TButtonTableBytes table{};
     table[0] = static_cast<uint8_t>(count);
     for (int button = 0; button < count; ++button) {
-        const TBUTTONFUNCINFO& entry = config.ButtonFuncInfo[button];
-        const std::string field = "button " + std::to_string(button);
-        const size_t at = 1 + 4 * static_cast<size_t>(button);
-        table[at] = CheckedByte(field + " FunctionCode", entry.FunctionCode);
-        const auto data = EncodeButtonData(entry, field);
-        std::memcpy(&table[at + 1], data.data(), data.size());
+        const auto bytes = EncodeButtonEntry(config.ButtonFuncInfo[button], button);
+        std::memcpy(&table[1 + 4 * static_cast<size_t>(button)], bytes.data(), bytes.size());
     }
     return table;
+}
+
+std::array<uint8_t, 4> EncodeButtonEntry(const TBUTTONFUNCINFO& entry, int button) {
+    const std::string field = "button " + std::to_string(button);
+    const auto data = EncodeButtonData(entry, field);
+    return {CheckedByte(field + " FunctionCode", entry.FunctionCode), data[0], data[1], data[2]};
 }
 
 TDpiTableBytes EncodeDpiTable(const TMouseProfileInfo& profile) {

@@ -36,6 +36,8 @@ constexpr uint8_t ReportRateCode500Hz = 2;
 constexpr uint8_t ReportRateCode1000Hz = 1;
 
 TButtonTableBytes EncodeButtonTable(const TMouseProfileInfo& profile);
+// One entry of the button table: the function code and its three data bytes.
+std::array<uint8_t, 4> EncodeButtonEntry(const TBUTTONFUNCINFO& entry, int button);
 TDpiTableBytes EncodeDpiTable(const TMouseProfileInfo& profile);
 uint8_t EncodeReportRateCode(const TMouseProfileInfo& profile);
 TMacroSlotImage EncodeMacroSlots(const TMACROKEYINFOLIST& macros);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -62,76 +64,174 @@ uint32_t TuiHIDData::HidFindAndSetFeatureReport(THIDDataParam& ReportData) {
     if (ReportData.Data.DATASIZE == 0) {
         return HidErrorInvalidRequest;
     }
-    std::vector<HidInterfaceInfo> interfaces;
-    if (uint32_t error = transport_->Enumerate(interfaces)) {
-        return error;
-    }
     const std::vector<uint8_t> report = ReportBytes(ReportData.Data);
-    uint32_t result = HidErrorNoMatchingDevice;
-    uint32_t handle = 0;
-    for (const HidInterfaceInfo& device : interfaces) {
-        ++handle;
-        if (!PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList)) {
-            continue;
-        }
-        const HidCollectionInfo* collection = FindCollection(device, ReportData.UsageAndPage);
-        if (collection == nullptr || collection->FeatureReportLength < ReportData.Data.DATASIZE) {
-            continue;
-        }
-        ReportData.DeviceHandle = handle;
-        result = transport_->SetFeature(device, report);
-    }
-    return result;
+    return CallMatching(
+        [&](const HidInterfaceInfo& device) { return HasFeatureReport(device, ReportData); },
+        [&](const HidInterfaceInfo& device, uint32_t handle) {
+            ReportData.DeviceHandle = handle;
+            return transport_->SetFeature(device, report);
+        });
 }
 
 uint32_t TuiHIDData::HidFindAndGetFeatureReport(THIDDataParam& ReportData) {
     if (ReportData.Data.DATASIZE == 0) {
         return HidErrorInvalidRequest;
     }
-    std::vector<HidInterfaceInfo> interfaces;
-    if (uint32_t error = transport_->Enumerate(interfaces)) {
-        return error;
+    return CallMatching(
+        [&](const HidInterfaceInfo& device) { return HasFeatureReport(device, ReportData); },
+        [&](const HidInterfaceInfo& device, uint32_t) {
+            std::vector<uint8_t> report(ReportData.Data.DATASIZE, 0);
+            report[0] = ReportData.Data.ReportID;
+            const uint32_t result = transport_->GetFeature(device, report);
+            if (result == HidSuccess) {
+                StoreReport(ReportData.Data, report);
+            }
+            return result;
+        });
+}
+
+bool TuiHIDData::HasFeatureReport(const HidInterfaceInfo& device,
+                                  const THIDDataParam& ReportData) const {
+    if (!PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList)) {
+        return false;
     }
-    uint32_t result = HidErrorNoMatchingDevice;
-    for (const HidInterfaceInfo& device : interfaces) {
-        if (!PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList)) {
-            continue;
-        }
-        const HidCollectionInfo* collection = FindCollection(device, ReportData.UsageAndPage);
-        if (collection == nullptr || collection->FeatureReportLength < ReportData.Data.DATASIZE) {
-            continue;
-        }
-        std::vector<uint8_t> report(ReportData.Data.DATASIZE, 0);
-        report[0] = ReportData.Data.ReportID;
-        result = transport_->GetFeature(device, report);
-        if (result == HidSuccess) {
-            StoreReport(ReportData.Data, report);
-        }
-    }
-    return result;
+    const HidCollectionInfo* collection = FindCollection(device, ReportData.UsageAndPage);
+    return collection != nullptr && collection->FeatureReportLength >= ReportData.Data.DATASIZE;
 }
 
 bool TuiHIDData::IsDeviceExist(const THIDDataParam& ReportData) {
-    std::vector<HidInterfaceInfo> interfaces;
-    if (transport_->Enumerate(interfaces) != HidSuccess) {
+    const auto present = [&](const std::vector<HidInterfaceInfo>& interfaces) {
+        return std::any_of(interfaces.begin(), interfaces.end(), [&](const auto& device) {
+            return PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList) &&
+                   FindCollection(device, ReportData.UsageAndPage) != nullptr;
+        });
+    };
+    std::lock_guard lock(devicesMutex_);
+    bool fresh = false;
+    if (KnownDevices(fresh) != HidSuccess) {
         return false;
     }
-    return std::any_of(interfaces.begin(), interfaces.end(), [&](const HidInterfaceInfo& device) {
-        return PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList) &&
-               FindCollection(device, ReportData.UsageAndPage) != nullptr;
-    });
+    if (present(*devices_)) {
+        return true;
+    }
+    // Kept from before: the mouse may have come since.
+    return !fresh && FindDevices() == HidSuccess && present(*devices_);
 }
 
 uint32_t TuiHIDData::ListInterfaces(std::vector<HidInterfaceInfo>& interfaces) {
-    std::vector<HidInterfaceInfo> all;
-    const uint32_t result = transport_->Enumerate(all);
     interfaces.clear();
-    for (HidInterfaceInfo& device : all) {
-        if (PassesIdFilter(device, {}, FHidDeviceList)) {
-            interfaces.push_back(std::move(device));
-        }
+    std::lock_guard lock(devicesMutex_);
+    const uint32_t result = FindDevices();
+    if (devices_) {
+        std::copy_if(
+            devices_->begin(), devices_->end(), std::back_inserter(interfaces),
+            [&](const auto& device) { return PassesIdFilter(device, {}, FHidDeviceList); });
     }
     return result;
+}
+
+void TuiHIDData::ForgetDevices() {
+    std::lock_guard lock(devicesMutex_);
+    ForgetDevicesLocked();
+}
+
+void TuiHIDData::ForgetDevicesLocked() {
+    devices_.reset();
+    transport_->CloseDevices();
+}
+
+uint32_t TuiHIDData::CallMatching(const DeviceFilter& matches, const DeviceCall& call) {
+    std::lock_guard lock(devicesMutex_);
+    bool fresh = false;
+    if (uint32_t error = KnownDevices(fresh)) {
+        return error;
+    }
+    const auto callEach = [&](bool& matched) {
+        uint32_t result = HidErrorNoMatchingDevice;
+        uint32_t handle = 0;
+        matched = false;
+        for (const HidInterfaceInfo& device : *devices_) {
+            ++handle;
+            if (matches(device)) {
+                matched = true;
+                result = call(device, handle);
+            }
+        }
+        return result;
+    };
+    bool matched = false;
+    uint32_t result = callEach(matched);
+    if (!matched && !fresh) {
+        // Nothing kept matches: the mouse may have come since it was last looked for.
+        return FindDevices() == HidSuccess ? callEach(matched) : result;
+    }
+    if (result == HidSuccess) {
+        return result;
+    }
+    // A failed call may be one on an interface that is no longer what was found: find the
+    // interfaces again for the next call.
+    ForgetDevicesLocked();
+    if (result != HidErrorDeviceNotConnected || fresh) {
+        return result;
+    }
+    // Its interface went away since it was found; a mouse that is back (re-plugged between
+    // two calls) takes the call now, a mouse that stays away is reported as disconnected.
+    if (FindDevices() != HidSuccess) {
+        return HidErrorDeviceNotConnected;
+    }
+    result = callEach(matched);
+    return matched ? result : HidErrorDeviceNotConnected;
+}
+
+uint32_t TuiHIDData::KnownDevices(bool& fresh) {
+    fresh = false;
+    if (DevicesChangedSinceFound() || devicesStale_.exchange(false)) {
+        ForgetDevicesLocked();
+    }
+    if (devices_) {
+        return HidSuccess;
+    }
+    fresh = true;
+    return FindDevices();
+}
+
+uint32_t TuiHIDData::FindDevices() {
+    if (!deviceEvents_) {
+        uint32_t ignored = 0;
+        deviceEvents_ = transport_->OpenEventSource(ignored);
+    }
+    devicesStale_.store(false);
+    std::vector<HidInterfaceInfo> interfaces;
+    enumerations_.fetch_add(1);
+    const uint32_t result = transport_->Enumerate(interfaces);
+    if (result != HidSuccess) {
+        ForgetDevicesLocked();
+        return result;
+    }
+    devices_ = std::move(interfaces);
+    return HidSuccess;
+}
+
+bool TuiHIDData::DevicesChangedSinceFound() {
+    if (!deviceEvents_) {
+        return false;
+    }
+    bool changed = false;
+    // Whatever makes the source readable counts as a change, also events it cannot decode or
+    // an overrun: finding the interfaces once too often costs little.
+    for (int round = 0; round < 64; ++round) {
+        pollfd wait{deviceEvents_->Fd(), POLLIN, 0};
+        if (::poll(&wait, 1, 0) <= 0 || wait.revents == 0) {
+            break;
+        }
+        changed = true;
+        std::vector<HidDeviceEvent> events;
+        if ((wait.revents & (POLLERR | POLLNVAL)) != 0 || !deviceEvents_->ReadEvents(events)) {
+            deviceEvents_.reset(); // opened again with the next enumeration
+            break;
+        }
+    }
+    return changed;
 }
 
 int TuiHIDData::HidFindAndReadDevice(USAGE_AND_PAGE UsageAndPage, const std::string&) {
@@ -139,8 +239,13 @@ int TuiHIDData::HidFindAndReadDevice(USAGE_AND_PAGE UsageAndPage, const std::str
         return 0;
     }
     std::vector<HidInterfaceInfo> interfaces;
-    if (transport_->Enumerate(interfaces) != HidSuccess) {
-        return 0;
+    {
+        // Readers start after a plug event as a rule: always from a fresh enumeration.
+        std::lock_guard lock(devicesMutex_);
+        if (FindDevices() != HidSuccess) {
+            return 0;
+        }
+        interfaces = *devices_;
     }
     ReclaimFinishedReaders();
     int started = 0;
@@ -221,21 +326,19 @@ bool TuiHIDData::WriteOutputReport(const THIDDataParam& ReportData, bool filterB
     if (ReportData.Data.DATASIZE == 0) {
         return false;
     }
-    std::vector<HidInterfaceInfo> interfaces;
-    if (transport_->Enumerate(interfaces) != HidSuccess) {
-        return false;
-    }
     const std::vector<uint8_t> report = ReportBytes(ReportData.Data);
-    bool written = false;
-    for (const HidInterfaceInfo& device : interfaces) {
-        const HidCollectionInfo* collection = FindCollection(device, ReportData.UsageAndPage);
-        if ((filterById && !PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList)) ||
-            collection == nullptr || collection->OutputReportLength < ReportData.Data.DATASIZE) {
-            continue;
-        }
-        written = transport_->WriteOutput(device, report) == HidSuccess;
-    }
-    return written;
+    return CallMatching(
+               [&](const HidInterfaceInfo& device) {
+                   const HidCollectionInfo* collection =
+                       FindCollection(device, ReportData.UsageAndPage);
+                   return (!filterById ||
+                           PassesIdFilter(device, ReportData.DeviceID, FHidDeviceList)) &&
+                          collection != nullptr &&
+                          collection->OutputReportLength >= ReportData.Data.DATASIZE;
+               },
+               [&](const HidInterfaceInfo& device, uint32_t) {
+                   return transport_->WriteOutput(device, report);
+               }) == HidSuccess;
 }
 
 void TuiHIDData::Deliver(const std::string& deviceId, const std::string& path,

@@ -1,6 +1,9 @@
-// TuiHIDData: the component through which both programs reach the mouse. Every operation
-// enumerates the interfaces afresh and holds no device open between calls. Input reports are
-// read by one thread per interface and delivered as events.
+// TuiHIDData: the component through which both programs reach the mouse. The interfaces found
+// by one enumeration are kept (and the transport keeps their handles open) until a plug event,
+// a reader that lost its device or a failed call says they changed; then they are found again,
+// once. A call that fails because its interface went away is made again on the interfaces
+// found anew, so a mouse re-plugged between two calls is reached. Input reports are read by
+// one thread per interface and delivered as events.
 //
 // The interface is free of Qt: events are std::function values, and the hand-over of input
 // events to the main thread goes through an injectable dispatcher (QtMainThreadDispatcher.h
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +83,14 @@ public:
 
     const std::vector<std::string>& DeviceList() const { return FHidDeviceList; }
     HidTransport& Transport() { return *transport_; }
-    // The present interfaces that pass the identifier filter of the list (all collections).
+    // The present interfaces that pass the identifier filter of the list (all collections),
+    // from a fresh enumeration.
     uint32_t ListInterfaces(std::vector<HidInterfaceInfo>& interfaces);
+    // Drops the interfaces kept from the last enumeration (and the transport's open handles);
+    // the next call finds them again. For callers that learn of a change some other way.
+    void ForgetDevices();
+    // How many enumerations this component has made, for diagnostics and tests.
+    uint64_t EnumerationCount() const { return enumerations_.load(); }
     // Readers still running (finished ones are reclaimed on the next start or stop).
     int RunningReaderCount();
 
@@ -97,6 +107,35 @@ private:
     uint32_t ParseButtonData(const HidInterfaceInfo& device, const std::vector<uint8_t>& report);
     void ReclaimFinishedReaders();
     bool WriteOutputReport(const THIDDataParam& ReportData, bool filterById);
+    // The interface passes the filter and its collection's feature reports are long enough.
+    bool HasFeatureReport(const HidInterfaceInfo& device, const THIDDataParam& ReportData) const;
+
+    using DeviceFilter = std::function<bool(const HidInterfaceInfo& device)>;
+    // Makes a call on the interface, `handle` being its 1-based place in the list.
+    using DeviceCall = std::function<uint32_t(const HidInterfaceInfo& device, uint32_t handle)>;
+    // Runs `call` on every kept interface that `matches`, finding the interfaces again when
+    // none matched or a call said that its interface is gone (see the top of this file).
+    // Returns the last call's result, HidErrorNoMatchingDevice when none matched.
+    uint32_t CallMatching(const DeviceFilter& matches, const DeviceCall& call);
+    // The kept interfaces, enumerated first when there are none or they may have changed.
+    // Sets `fresh` when this call enumerated. Needs devicesMutex_.
+    uint32_t KnownDevices(bool& fresh);
+    // Enumerates and keeps the result. Needs devicesMutex_.
+    uint32_t FindDevices();
+    // Drops what is kept; needs devicesMutex_.
+    void ForgetDevicesLocked();
+    // Reads pending plug events; true when there were any (or the source failed).
+    bool DevicesChangedSinceFound();
+
+    // What the last enumeration found; empty optional = to be found again.
+    std::mutex devicesMutex_;
+    std::optional<std::vector<HidInterfaceInfo>> devices_;
+    // Plug events of the transport, opened before the first enumeration so that no change
+    // between that enumeration and the next call goes unseen. Null when it cannot be opened.
+    std::unique_ptr<HidEventSource> deviceEvents_;
+    // Set by a reader whose device went away.
+    std::atomic<bool> devicesStale_{false};
+    std::atomic<uint64_t> enumerations_{0};
 
     std::vector<std::string> FHidDeviceList;
     std::unique_ptr<HidTransport> transport_;

@@ -195,6 +195,51 @@ int VirtualInterfaceNumber(const std::string& path) {
 VirtualTransport::VirtualTransport(std::filesystem::path socketPath)
     : socketPath_(std::move(socketPath)) {}
 
+VirtualTransport::~VirtualTransport() {
+    CloseConnection();
+}
+
+void VirtualTransport::CloseConnection() {
+    if (connection_ >= 0) {
+        ::close(connection_);
+        connection_ = -1;
+    }
+}
+
+uint32_t VirtualTransport::Exchange(const FrameWriter& request, std::vector<uint8_t>& answer,
+                                    vmouse::FrameDeadline deadline, uint32_t& connectResult) {
+    connectResult = HidSuccess;
+    std::lock_guard lock(connectionMutex_);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool kept = connection_ >= 0;
+        if (!kept) {
+            connection_ = ConnectToServer(deadline, connectResult);
+            if (connection_ < 0) {
+                return connectResult;
+            }
+            requestConnections_.fetch_add(1);
+        }
+        int error = vmouse::SendFrameBy(connection_, request.Body(), deadline);
+        if (error == 0) {
+            error = vmouse::ReceiveFrameBy(connection_, answer, deadline);
+        }
+        if (error == 0) {
+            return HidSuccess;
+        }
+        // After a failure the connection may hold half a frame or a late answer: never reused.
+        CloseConnection();
+        const bool hungUp = error == ECONNRESET || error == EPIPE;
+        if (!(kept && hungUp)) {
+            // The server hung up in the middle of a call: the virtual mouse ended, and its
+            // device with it.
+            return hungUp ? HidErrorDeviceNotConnected : static_cast<uint32_t>(error);
+        }
+        // A kept connection that the server closed since the last call (it ended, or was
+        // restarted): connect once more, within the same deadline.
+    }
+    return HidErrorDeviceNotConnected;
+}
+
 int VirtualTransport::ConnectToServer(vmouse::FrameDeadline deadline, uint32_t& result) const {
     std::string error;
     const std::filesystem::path path =
@@ -212,15 +257,15 @@ int VirtualTransport::ConnectToServer(vmouse::FrameDeadline deadline, uint32_t& 
 
 uint32_t VirtualTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
     interfaces.clear();
-    uint32_t result = 0;
-    const auto deadline = CallDeadline();
-    Connection connection(ConnectToServer(deadline, result));
-    if (connection.fd() < 0) {
-        // No server is the same as no device: an empty list, not a failure.
-        return result == HidErrorDeviceNotConnected ? HidSuccess : result;
-    }
     std::vector<uint8_t> answer;
-    if (uint32_t error = connection.Ask(FrameWriter(Message::ListInterfaces), answer, deadline)) {
+    uint32_t connectResult = 0;
+    const uint32_t error =
+        Exchange(FrameWriter(Message::ListInterfaces), answer, CallDeadline(), connectResult);
+    if (connectResult != HidSuccess) {
+        // No server is the same as no device: an empty list, not a failure.
+        return connectResult == HidErrorDeviceNotConnected ? HidSuccess : connectResult;
+    }
+    if (error != HidSuccess) {
         return error;
     }
     if (!ParseInterfaceList(answer, interfaces)) {
@@ -233,21 +278,16 @@ uint32_t VirtualTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) 
 // Set-feature and output reports travel the same way: interface number and report bytes,
 // answered by a result.
 uint32_t VirtualTransport::SendReport(Message type, const HidInterfaceInfo& device,
-                                      std::span<const uint8_t> report) const {
+                                      std::span<const uint8_t> report) {
     const int number = VirtualInterfaceNumber(device.Path);
     if (number < 0) {
         return HidErrorDeviceNotConnected;
     }
-    uint32_t result = 0;
-    const auto deadline = CallDeadline();
-    Connection connection(ConnectToServer(deadline, result));
-    if (connection.fd() < 0) {
-        return result;
-    }
     std::vector<uint8_t> answer;
     FrameWriter request(type);
     request.U8(static_cast<uint8_t>(number)).Bytes(report);
-    if (uint32_t error = connection.Ask(request, answer, deadline)) {
+    uint32_t connectResult = 0;
+    if (uint32_t error = Exchange(request, answer, CallDeadline(), connectResult)) {
         return error;
     }
     return ReadResultAnswer(answer);
@@ -263,25 +303,20 @@ uint32_t VirtualTransport::GetFeature(const HidInterfaceInfo& device, std::span<
     if (number < 0 || report.empty()) {
         return report.empty() ? HidErrorInvalidRequest : HidErrorDeviceNotConnected;
     }
-    uint32_t result = 0;
-    const auto deadline = CallDeadline();
-    Connection connection(ConnectToServer(deadline, result));
-    if (connection.fd() < 0) {
-        return result;
-    }
     std::vector<uint8_t> answer;
     FrameWriter request(Message::GetFeature);
     request.U8(static_cast<uint8_t>(number))
         .U8(report[0])
         .U32(static_cast<uint32_t>(report.size()));
-    if (uint32_t error = connection.Ask(request, answer, deadline)) {
+    uint32_t connectResult = 0;
+    if (uint32_t error = Exchange(request, answer, CallDeadline(), connectResult)) {
         return error;
     }
     FrameReader reader(answer);
     if (reader.Type() != Message::Report) {
         return EPROTO;
     }
-    result = reader.U32();
+    const uint32_t result = reader.U32();
     const std::vector<uint8_t> bytes = reader.Bytes();
     if (!reader.AtEnd()) {
         return EPROTO;

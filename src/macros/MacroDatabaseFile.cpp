@@ -93,8 +93,8 @@ MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacro
 
 void WriteMacroDatabaseImage(const std::string& path, const TuiMacroSetDb& image) {
     try {
-        WriteFileAtomically(path,
-                            std::span(reinterpret_cast<const uint8_t*>(&image), sizeof(image)));
+        WriteFileAtomicallyIfChanged(
+            path, std::span(reinterpret_cast<const uint8_t*>(&image), sizeof(image)));
     } catch (const std::filesystem::filesystem_error& error) {
         throw MacroDatabaseError(path, error.code().message());
     }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -93,7 +95,40 @@ private:
     bool committed_ = false;
 };
 
+// True when `file` is a regular file whose content is exactly `bytes`. Any doubt (missing,
+// unreadable, another kind of file, another size) answers false, so the caller writes.
+bool HoldsExactly(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<uint64_t>(info.st_size) == bytes.size();
+    uint8_t chunk[65536];
+    size_t done = 0;
+    while (same && done < bytes.size()) {
+        const ssize_t got = read(fd, chunk, std::min(sizeof chunk, bytes.size() - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        same = got > 0 && std::memcmp(chunk, bytes.data() + done, static_cast<size_t>(got)) == 0;
+        done += got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    close(fd);
+    return same;
+}
+
 } // namespace
+
+bool WriteFileAtomicallyIfChanged(const std::filesystem::path& target,
+                                  std::span<const uint8_t> bytes) {
+    if (HoldsExactly(target, bytes)) {
+        return false;
+    }
+    WriteFileAtomically(target, bytes);
+    return true;
+}
 
 void WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
     const std::filesystem::path absoluteTarget = std::filesystem::absolute(target);

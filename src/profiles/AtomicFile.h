@@ -14,6 +14,12 @@ namespace zrv {
 // flushed or renamed; the temporary file is removed again in that case.
 void WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 
+// The same, unless the target is a regular file that already holds exactly these bytes: then
+// nothing is written (no temporary file, no flush, no rename) and the result is false. True
+// when the file was written. Saving an unchanged store thus costs a read, not a flush.
+bool WriteFileAtomicallyIfChanged(const std::filesystem::path& target,
+                                  std::span<const uint8_t> bytes);
+
 // The whole content. Throws std::filesystem::filesystem_error when the file cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file);
 

@@ -279,7 +279,9 @@ bool RegistryStore::WriteValue(uint32_t root, const std::string& keyPath, const 
     Statement upsert(db_, "INSERT INTO registry_values(root, path, name, type, data)"
                           " VALUES(?1, ?2, ?3, ?4, ?5)"
                           " ON CONFLICT(root, path, name) DO UPDATE"
-                          " SET type = excluded.type, data = excluded.data");
+                          " SET type = excluded.type, data = excluded.data"
+                          // An unchanged value is not rewritten: nothing goes to the journal.
+                          " WHERE type IS NOT excluded.type OR data IS NOT excluded.data");
     bool written = InsertKey(root, key) && upsert.Ok();
     if (written) {
         upsert.BindKey(root, key);

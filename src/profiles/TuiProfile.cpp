@@ -186,7 +186,7 @@ bool TuiProfile::SaveStreamToFile() {
         return false;
     }
     AppendSeparator(FFilePath);
-    WriteFileAtomically(FFilePath + FFileName, FMemoryStream);
+    WriteFileAtomicallyIfChanged(FFilePath + FFileName, FMemoryStream);
     if (OnAfterSaveToFile) {
         OnAfterSaveToFile(FMemoryStream);
     }
@@ -200,7 +200,7 @@ bool TuiProfile::SaveStreamToFile(const std::string& strFileWithPath) {
     if (!EnsureFolderOneLevel(folder) || !Continues(OnBeforeSaveToFile)) {
         return false;
     }
-    WriteFileAtomically(strFileWithPath, FMemoryStream);
+    WriteFileAtomicallyIfChanged(strFileWithPath, FMemoryStream);
     if (OnAfterSaveToFile) {
         OnAfterSaveToFile(FMemoryStream);
     }

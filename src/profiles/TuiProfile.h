@@ -51,6 +51,7 @@ public:
     bool SaveStreamToRegistry();
     bool LoadStreamFromFile();
     bool LoadStreamFromFile(const std::string& strFilewithpath);
+    // A file that already holds exactly the stream's bytes is left as it is.
     bool SaveStreamToFile();
     bool SaveStreamToFile(const std::string& strFileWithPath);
     bool PreSaveStreamToFile(const std::string& strFileWithPath);

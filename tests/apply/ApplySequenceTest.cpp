@@ -9,14 +9,19 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/EncoderError.h"
+#include "device/VirtualTransport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 namespace zrv::testing {
 namespace {
@@ -343,6 +348,62 @@ TEST_F(ApplyWrites, ReloadMessageCarriesTheCurrentProfile) {
         ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
         EXPECT_EQ(messages_, (std::vector<MonitorMessage>{{MSG_MON_RELOAD_PROFILES, 1, index}}));
     }
+}
+
+// Counts the files renamed into a folder (how the store replaces a file), by name.
+class FileReplacements {
+public:
+    explicit FileReplacements(const std::filesystem::path& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO), 0) << folder;
+    }
+    ~FileReplacements() { close(fd_); }
+    std::map<std::string, int> Counts() {
+        std::map<std::string, int> counts;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got = 0;
+        while ((got = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                ++counts[event->name];
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(ApplyWrites, EachChangedFileIsWrittenOnceAndOneAsBeforeNotAtAll) {
+    const auto fileOf = [&](int p) { return dm_->FProfileGroup[p]->FileName(); };
+    const std::filesystem::path macroFolder =
+        std::filesystem::path(dm_->GetPersonalDocumentMacroDatabasePath()).parent_path();
+    // The first Apply writes the files that do not exist yet.
+    ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
+    const auto newRate = [](TMouseProfileInfo& p) {
+        p.ConfigInfo.ReportRate = p.ConfigInfo.ReportRate == 125 ? 1000 : 125;
+    };
+    EditProfile(dm_->FProfileIndex, newRate);
+    EditProfile(3, newRate);
+    {
+        FileReplacements profiles(home_->ProfileFolder());
+        FileReplacements macros(macroFolder);
+        ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
+        EXPECT_EQ(profiles.Counts(),
+                  (std::map<std::string, int>{{fileOf(dm_->FProfileIndex), 1}, {fileOf(3), 1}}));
+        EXPECT_EQ(macros.Counts(), (std::map<std::string, int>{}));
+    }
+    // Nothing changed since: nothing is written, and the mouse is not looked for again.
+    FileReplacements profiles(home_->ProfileFolder());
+    auto& link = dynamic_cast<VirtualTransport&>(hid_->Transport());
+    const uint64_t enumerations = hid_->EnumerationCount();
+    const uint64_t connections = link.RequestConnectionCount();
+    ASSERT_EQ(apply_->ApplySettings(SomePointer, false).status, ApplyStatus::Written);
+    EXPECT_EQ(profiles.Counts(), (std::map<std::string, int>{}));
+    EXPECT_EQ(hid_->EnumerationCount(), enumerations);
+    EXPECT_EQ(link.RequestConnectionCount(), connections);
 }
 
 // No record of earlier writes: a new installation, or a store from before the records.

@@ -1,4 +1,5 @@
 // TuiHIDData over the virtual transport against a real zrv-virtual-mouse process.
+#include "ProgramRunner.h"
 #include "VirtualMouseProcess.h"
 
 #include "device/TuiHIDData.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
@@ -179,6 +182,69 @@ TEST_F(TuiHIDDataVirtualTest, VanishedDeviceFailsAtOnce) {
     EXPECT_EQ(hid->Transport().SetFeature(interfaces[1], report), HidErrorDeviceNotConnected);
     mouse.Stop();
     EXPECT_EQ(hid->Transport().SetFeature(interfaces[1], report), HidErrorDeviceNotConnected);
+}
+
+// The interfaces are found once and one connection carries every call, until a plug event
+// says that the mouse changed.
+TEST_F(TuiHIDDataVirtualTest, CallsShareOneEnumerationAndOneConnectionUntilAPlugEvent) {
+    auto transport = std::make_unique<VirtualTransport>(mouse.SocketPath());
+    VirtualTransport& link = *transport;
+    TuiHIDData hid({}, std::move(transport));
+    THIDDataParam write = WriteBlockReport(67, {3});
+    THIDDataParam vendor;
+    vendor.UsageAndPage = VendorCollection;
+    for (int call = 0; call < 20; ++call) {
+        ASSERT_TRUE(hid.IsDeviceExist(vendor));
+        ASSERT_EQ(hid.HidFindAndSetFeatureReport(write), HidSuccess) << call;
+        THIDDataParam get = ReadBlockRequest(67, 1);
+        ASSERT_EQ(hid.HidFindAndGetFeatureReport(get), HidSuccess) << call;
+    }
+    EXPECT_EQ(hid.EnumerationCount(), 1u);
+    EXPECT_EQ(link.RequestConnectionCount(), 1u);
+
+    ASSERT_EQ(mouse.Control({"unplug"}), 0);
+    EXPECT_FALSE(hid.IsDeviceExist(vendor));
+    EXPECT_EQ(hid.HidFindAndSetFeatureReport(write), HidErrorNoMatchingDevice);
+    ASSERT_EQ(mouse.Control({"plug"}), 0);
+    EXPECT_EQ(hid.HidFindAndSetFeatureReport(write), HidSuccess);
+    EXPECT_EQ(link.RequestConnectionCount(), 1u);
+}
+
+// A server that ended and came back on the same socket between two calls: the kept
+// connection is replaced once, within the call, and the call goes through.
+TEST(TuiHIDDataVirtualRestart, ARestartedServerIsReconnectedOnce) {
+    char pattern[] = "/tmp/zrv-vmouse-restart-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path socket = folder / "socket";
+    const auto serve = [&] {
+        testing::BackgroundProgram server =
+            testing::StartProgram({testing::BuiltProgram("zrv-virtual-mouse"), "serve", "--state",
+                                   (folder / "state").string()},
+                                  {"ZRV_VIRTUAL_MOUSE_SOCKET=" + socket.string()});
+        char byte = 0;
+        while (server.Pid > 0 && ::read(server.Output, &byte, 1) == 1 && byte != '\n') {
+        } // the "serving" line: the socket is ready
+        return server;
+    };
+    testing::BackgroundProgram server = serve();
+    ASSERT_GT(server.Pid, 0);
+    VirtualTransport link(socket);
+    std::vector<HidInterfaceInfo> interfaces;
+    ASSERT_EQ(link.Enumerate(interfaces), HidSuccess);
+    ASSERT_EQ(interfaces.size(), 2u);
+    std::vector<uint8_t> notify(16, 0);
+    notify[0] = 2;
+    notify[1] = 1; // the notify command
+    EXPECT_EQ(link.SetFeature(interfaces[1], notify), HidSuccess);
+    testing::StopProgram(server);
+    server = serve();
+    ASSERT_GT(server.Pid, 0);
+    EXPECT_EQ(link.SetFeature(interfaces[1], notify), HidSuccess);
+    EXPECT_EQ(link.SetFeature(interfaces[1], notify), HidSuccess);
+    EXPECT_EQ(link.RequestConnectionCount(), 2u);
+    testing::StopProgram(server);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TuiHIDDataVirtualTest, ListsBothInterfacesWithTheirCollections) {

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zrv::vmouse {
@@ -182,6 +186,44 @@ TEST_F(VirtualMouseServerTest, ControlCommandsCheckTheirArguments) {
     std::string output;
     ASSERT_EQ(mouse.Control({"dump", "0x10", "2"}, &output), 0);
     EXPECT_EQ(output, "00 00\n");
+}
+
+// One connection carries any number of requests; a block write reaches the state file once
+// the mouse has been quiet briefly, without the server having to end.
+TEST_F(VirtualMouseServerTest, ALongLivedConnectionIsServedAndTheStateFollowsWhenQuiet) {
+    const int fd = ConnectRaw();
+    ASSERT_GE(fd, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (uint8_t round = 1; round <= 50; ++round) {
+        std::vector<uint8_t> report(64, 0);
+        report[0] = 3;
+        report[1] = 2; // block write of one byte at 1280
+        report[2] = 0x00;
+        report[3] = 0x05;
+        report[4] = 1;
+        report[8] = round;
+        std::vector<uint8_t> answer;
+        ASSERT_EQ(
+            SendFrameBy(fd, FrameWriter(Message::SetFeature).U8(1).Bytes(report).Body(), deadline),
+            0);
+        ASSERT_EQ(ReceiveFrameBy(fd, answer, deadline), 0) << int(round);
+        FrameReader reader(answer);
+        ASSERT_EQ(reader.Type(), Message::Result);
+        ASSERT_EQ(reader.U32(), 0u);
+    }
+    ::close(fd);
+    // The guard only keeps a broken build from hanging the suite.
+    std::vector<uint8_t> state;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(mouse.StateFile(), std::ios::binary);
+        state.assign(std::istreambuf_iterator<char>(in), {});
+        if (state.size() == 65536 && state[1280] == 50) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(state.size(), 65536u);
+    EXPECT_EQ(state[1280], 50);
 }
 
 // Clients that hang up just as the server is told to stop keep their threads busy while the

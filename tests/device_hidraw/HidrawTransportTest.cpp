@@ -167,6 +167,24 @@ TEST_F(HidrawTransportTest, UnplugEndsTheReaderWithDeviceNotConnected) {
     EXPECT_EQ(SendNotify(hid, 0), HidSuccess);
 }
 
+// The nodes are found once and the vendor node stays open across calls; a re-plug (with its
+// uevents, under new node numbers) makes the next call find and open them again.
+TEST_F(HidrawTransportTest, CallsShareOneEnumerationAndOneOpenNodeUntilARePlug) {
+    auto& transport = dynamic_cast<HidrawTransport&>(hid.Transport());
+    for (int call = 0; call < 20; ++call) {
+        ASSERT_EQ(SendNotify(hid, 0), HidSuccess) << call;
+    }
+    EXPECT_EQ(hid.EnumerationCount(), 1u);
+    EXPECT_EQ(transport.OpenCount(), 1u);
+
+    bed.Unplug();
+    bed.Plug();
+    EXPECT_EQ(SendNotify(hid, 0), HidSuccess);
+    EXPECT_EQ(SendNotify(hid, 0), HidSuccess);
+    EXPECT_EQ(hid.EnumerationCount(), 2u);
+    EXPECT_EQ(transport.OpenCount(), 2u);
+}
+
 TEST_F(HidrawTransportTest, AFailedFeatureIoctlReturnsItsErrorAndStoresNothing) {
     bed.FailNextFeatureCalls(1, EIO);
     EXPECT_EQ(WriteActiveProfile(hid, 2), static_cast<uint32_t>(EIO));

@@ -107,6 +107,7 @@ const char* const InstalledFiles[] = {
     "bin/zrv-virtual-mouse",
     "lib/zrv/libuiHook.so",
     "share/zrv/config.ini",
+    "share/zrv/profile.schema.json",
     "share/zrv/ui.local",
     "share/zrv/images/0409/background/cfgMainback.png",
     "share/zrv/images/0804/icons/logo.ico",

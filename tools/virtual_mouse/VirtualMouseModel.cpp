@@ -125,6 +125,19 @@ uint32_t FeatureReportSize(uint8_t reportId) {
 VirtualMouseModel::VirtualMouseModel(std::filesystem::path stateFile)
     : stateFile_(std::move(stateFile)), memory_(MemorySize, 0) {}
 
+VirtualMouseModel::~VirtualMouseModel() {
+    SaveChanges();
+}
+
+uint32_t VirtualMouseModel::SaveChanges() {
+    if (!unsaved_) {
+        return 0;
+    }
+    const uint32_t result = SaveState();
+    unsaved_ = result != 0;
+    return result;
+}
+
 bool VirtualMouseModel::LoadState(std::string& error) {
     if (stateFile_.empty()) {
         return true;
@@ -188,7 +201,8 @@ void VirtualMouseModel::Record(std::string line) {
 
 uint32_t VirtualMouseModel::Store(uint32_t address, std::span<const uint8_t> bytes) {
     std::copy(bytes.begin(), bytes.end(), memory_.begin() + address);
-    return SaveState();
+    unsaved_ = true;
+    return 0;
 }
 
 uint32_t VirtualMouseModel::SetFeature(uint8_t interfaceNumber, std::span<const uint8_t> report) {
@@ -296,7 +310,7 @@ std::vector<InputReport> VirtualMouseModel::Press(uint32_t button) {
     case CodeProfileSwitch: {
         const uint8_t next = static_cast<uint8_t>((profile + 1) % ProfileCount);
         memory_[ActiveProfileAddress] = next;
-        SaveState();
+        unsaved_ = true;
         return {VendorReport(8, 1, next)};
     }
     case CodeDpiSwitch:
@@ -348,7 +362,7 @@ std::optional<InputReport> VirtualMouseModel::StepDpi(uint8_t profile, uint8_t c
         }
     }
     memory_[table + 1] = level;
-    SaveState();
+    unsaved_ = true;
     return VendorReport(8, 2, level);
 }
 
@@ -359,7 +373,7 @@ InputReport VirtualMouseModel::StepReportRate(uint8_t profile, uint8_t code) {
     int index = found == std::end(Codes) ? 1 : static_cast<int>(found - std::begin(Codes));
     index = code == CodeReportRateUp ? std::min(index + 1, 3) : std::max(index - 1, 0);
     memory_[address] = Codes[index];
-    SaveState();
+    unsaved_ = true;
     return VendorReport(8, 6, Codes[index]);
 }
 
@@ -374,7 +388,7 @@ InputReport VirtualMouseModel::ToggleLight(uint8_t profile) {
         mode = before != 0 ? before : 2; // mode 1 when the mouse never had another one
     }
     memory_[address] = mode;
-    SaveState();
+    unsaved_ = true;
     return VendorReport(8, 7, mode);
 }
 

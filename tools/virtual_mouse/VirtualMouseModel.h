@@ -57,6 +57,17 @@ public:
     // Every command received, oldest first.
     const std::vector<std::string>& Log() const { return log_; }
 
+    // Changes of the memory are not written to the state file as they happen (a block write
+    // would cost a whole 64 KiB file and its flush): the owner saves them, when the mouse has
+    // been quiet for a moment and at the end. The destructor saves what is left.
+    bool HasUnsavedChanges() const { return unsaved_; }
+    // Writes the state file when the memory changed since it was last written. 0 or an errno
+    // value (the changes then stay unsaved).
+    uint32_t SaveChanges();
+    ~VirtualMouseModel();
+    VirtualMouseModel(const VirtualMouseModel&) = delete;
+    VirtualMouseModel& operator=(const VirtualMouseModel&) = delete;
+
 private:
     void Record(std::string line);
     uint32_t Store(uint32_t address, std::span<const uint8_t> bytes);
@@ -74,6 +85,7 @@ private:
     std::optional<std::pair<uint16_t, uint16_t>> pendingRead_;
     // The light mode each profile had before the light switch turned it off.
     std::array<uint8_t, 5> lightModeBeforeOff_{};
+    bool unsaved_ = false;
 };
 
 // The report size that belongs to a feature report id (0 for ids the mouse does not have).

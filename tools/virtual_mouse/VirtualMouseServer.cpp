@@ -64,6 +64,7 @@ bool PeerIsOurUser(int fd) {
 } // namespace
 
 VirtualMouseServer::~VirtualMouseServer() {
+    StopSaving();
     if (listenFd_ >= 0) {
         ::close(listenFd_);
     }
@@ -113,6 +114,7 @@ int VirtualMouseServer::Run() {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+    saver_ = std::thread([this] { SaveWhenQuiet(); });
     for (;;) {
         pollfd waits[2] = {{listenFd_, POLLIN, 0}, {signalFd, POLLIN, 0}};
         if (::poll(waits, 2, -1) < 0) {
@@ -136,8 +138,67 @@ int VirtualMouseServer::Run() {
     }
     ::close(signalFd);
     ::unlink(socketPath_.c_str());
+    StopSaving();
+    // Saved before the clients end too: EndClients may end the process outright when a client
+    // thread is held up by a long "delay".
+    SaveChangesNow();
     EndClients();
+    SaveChangesNow();
     return 0;
+}
+
+void VirtualMouseServer::SaveChangesNow() {
+    std::lock_guard lock(modelMutex_);
+    if (const uint32_t error = model_.SaveChanges()) {
+        std::fprintf(stderr, "zrv-virtual-mouse: cannot write the state file: %s\n",
+                     std::strerror(static_cast<int>(error)));
+    }
+}
+
+void VirtualMouseServer::NoteModelChanges() {
+    if (!model_.HasUnsavedChanges()) {
+        return;
+    }
+    std::lock_guard lock(saveMutex_);
+    lastChange_ = std::chrono::steady_clock::now();
+    if (!savePending_) {
+        savePending_ = true;
+        saveDue_.notify_all();
+    }
+}
+
+void VirtualMouseServer::SaveWhenQuiet() {
+    // Sleeps without a time-out while nothing is to be saved: no wake-ups of an idle mouse.
+    std::unique_lock lock(saveMutex_);
+    while (!saverStopping_) {
+        if (!savePending_) {
+            saveDue_.wait(lock);
+            continue;
+        }
+        const auto due = lastChange_ + StateSaveQuietPeriod;
+        if (std::chrono::steady_clock::now() < due) {
+            saveDue_.wait_until(lock, due);
+            continue;
+        }
+        savePending_ = false;
+        lock.unlock();
+        {
+            std::lock_guard model(modelMutex_);
+            model_.SaveChanges(); // a failure stays unsaved and is tried again at the end
+        }
+        lock.lock();
+    }
+}
+
+void VirtualMouseServer::StopSaving() {
+    {
+        std::lock_guard lock(saveMutex_);
+        saverStopping_ = true;
+        saveDue_.notify_all();
+    }
+    if (saver_.joinable()) {
+        saver_.join();
+    }
 }
 
 void VirtualMouseServer::ServeConnection(int fd) {
@@ -265,6 +326,7 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
         if (result == 0) {
             std::lock_guard lock(modelMutex_);
             result = model_.SetFeature(number, report);
+            NoteModelChanges();
         }
         return SendResult(fd, result) == 0;
     }
@@ -350,6 +412,7 @@ bool VirtualMouseServer::HandleFrame(int fd, const std::vector<uint8_t>& body, b
         {
             std::lock_guard lock(modelMutex_);
             reports = model_.Press(button);
+            NoteModelChanges();
         }
         SendInputReports(reports);
         return SendResult(fd, 0) == 0;

@@ -1,20 +1,29 @@
-// The socket side of the virtual mouse: accepts clients of our own user, one thread each,
-// decodes their frames and hands them to the model. Input reports and plug events are pushed
-// to the connections that subscribed to them.
+// The socket side of the virtual mouse: accepts clients of our own user, one thread each
+// (a client may keep its connection and send any number of requests on it), decodes their
+// frames and hands them to the model. Input reports and plug events are pushed to the
+// connections that subscribed to them. The model's memory goes to its state file once the
+// mouse has been quiet for StateSaveQuietPeriod after a change, and when the server ends.
 #pragma once
 
 #include "VirtualMouseModel.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zrv::vmouse {
+
+// How long the mouse must be without further changes before its state file is written. A
+// server killed outright (SIGKILL) loses the changes of its last quiet period; SIGTERM and
+// SIGINT end it cleanly, with the state written.
+inline constexpr std::chrono::milliseconds StateSaveQuietPeriod{200};
 
 class VirtualMouseServer {
 public:
@@ -52,6 +61,13 @@ private:
     void SendInputReports(const std::vector<InputReport>& reports);
     void SetPlugged(bool plugged);
     uint32_t FeatureFault();
+    // Called with modelMutex_ held after the model handled a request: when its memory
+    // changed, the state file is due once the mouse has been quiet for StateSaveQuietPeriod.
+    void NoteModelChanges();
+    // The thread that writes the state file when it is due (Run starts and stops it).
+    void SaveWhenQuiet();
+    void StopSaving();
+    void SaveChangesNow();
 
     VirtualMouseModel& model_;
     std::mutex modelMutex_;
@@ -68,6 +84,12 @@ private:
     std::mutex clientsMutex_;
     std::condition_variable clientsDone_;
     std::vector<int> clientFds_; // connections whose threads still run
+    std::mutex saveMutex_;
+    std::condition_variable saveDue_;
+    bool savePending_ = false;
+    bool saverStopping_ = false;
+    std::chrono::steady_clock::time_point lastChange_;
+    std::thread saver_;
     int listenFd_ = -1;
     std::filesystem::path socketPath_;
 };

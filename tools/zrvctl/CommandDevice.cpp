@@ -28,12 +28,19 @@ const char* const Usage =
     "usage: zrvctl device read ADDR LEN\n"
     "       zrvctl device write ADDR HEX...\n"
     "       zrvctl device notify [VALUE]\n"
+    "       zrvctl device pull [N]\n"
+    "       zrvctl device diff\n"
     "\n"
     "  read    print LEN bytes of the mouse's memory at ADDR as hex\n"
     "          (LEN 1..2040)\n"
     "  write   write the bytes given as hex (\"0a 0b\" or \"0a0b\") at ADDR\n"
     "          (1..2048 bytes)\n"
     "  notify  send the notify command with VALUE (0..255, default 0)\n"
+    "  pull    read profile N (1..5; all five when not given) from the mouse and\n"
+    "          print it as the JSON of 'profile export --json' (only what the\n"
+    "          mouse holds; macros by their slot)\n"
+    "  diff    list field by field where the mouse and the stored profiles differ\n"
+    "          (exit status 3 when they differ)\n"
     "\n"
     "Numbers are decimal or 0x-hex. ZRV_HID_TRANSPORT=virtual talks to\n"
     "zrv-virtual-mouse instead of hidraw devices. Exit status 2: no mouse, or a\n"
@@ -200,6 +207,10 @@ int RunNotify(const Args& args) {
 
 } // namespace
 
+bool DeviceMouseReady(zrv::TuiHIDData& hid) {
+    return MousePresent(hid);
+}
+
 int RunDevice(const Args& args) {
     if (WantsHelp(args)) {
         std::printf("%s", Usage);
@@ -217,6 +228,13 @@ int RunDevice(const Args& args) {
     }
     if (args[0] == "notify") {
         return RunNotify(args);
+    }
+    // Reading profiles back (CommandDevicePull.cpp).
+    if (args[0] == "pull") {
+        return RunDevicePull(Args(args.begin() + 1, args.end()));
+    }
+    if (args[0] == "diff") {
+        return RunDeviceDiff(Args(args.begin() + 1, args.end()));
     }
     return UsageError("unknown subcommand '" + args[0] + "'");
 }

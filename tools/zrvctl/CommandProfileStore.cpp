@@ -28,6 +28,8 @@ void PrintUsage(FILE* out) {
              "       zrvctl profile switch N\n"
              "       zrvctl profile export N FILE\n"
              "       zrvctl profile import FILE\n"
+             "       zrvctl profile export --json N FILE\n"
+             "       zrvctl profile import --json FILE [N]\n"
              "       zrvctl profile reset N|all\n"
              "       zrvctl profile default N FILE\n\n"
              "N is a profile number 1..5 (decimal or 0x-hex).\n\n"
@@ -38,6 +40,10 @@ void PrintUsage(FILE* out) {
              "export    write profile N's stored image to FILE\n"
              "import    replace the current profile with FILE (version 259, a regular file of\n"
              "          at most 1 MiB) and save it\n"
+             "--json    export and import profile N (import: the current one when N is not\n"
+             "          given) as a JSON document with names (data/profile.schema.json); the\n"
+             "          macros of its buttons travel in it. FILE '-' is standard output or\n"
+             "          input. Import stores nothing unless the whole document is sound.\n"
              "reset     restore profile N, or all five, to the factory defaults and save\n"
              "default   write the factory defaults of profile N to FILE\n\n"
              "Settings live in $XDG_CONFIG_HOME/zrv/registry.sqlite (~/.config when unset);\n"
@@ -230,6 +236,11 @@ const Subcommand Subcommands[] = {
 } // namespace
 
 int RunProfileStore(const Args& args) {
+    // The JSON forms of export and import (CommandProfileJson.cpp).
+    if (args.size() >= 2 && (args[0] == "export" || args[0] == "import") && args[1] == "--json" &&
+        !WantsHelp(args)) {
+        return RunProfileJson(args[0], Args(args.begin() + 2, args.end()));
+    }
     if (args.empty() || WantsHelp(args)) {
         PrintUsage(args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;

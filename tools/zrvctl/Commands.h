@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace zrv {
+class TuiHIDData;
+}
+
 namespace zrvctl {
 
 using Args = std::vector<std::string>;
@@ -21,6 +25,17 @@ int RunRules(const Args& args);   // profiles per application: list/add/remove/d
 // The profile subcommands that work on the user's store (all but "decode"); called by
 // RunProfile.
 int RunProfileStore(const Args& args);
+
+// profile export --json N FILE and profile import --json FILE [N]; `args` are the words
+// after "--json".
+int RunProfileJson(const std::string& subcommand, const Args& args);
+
+// device pull [N] and device diff; `args` are the words after the subcommand.
+int RunDevicePull(const Args& args);
+int RunDeviceDiff(const Args& args);
+
+// True when a mouse is there and this user may open it; says on stderr why not otherwise.
+bool DeviceMouseReady(zrv::TuiHIDData& hid);
 
 // True when the words ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(const Args& args);

@@ -19,7 +19,7 @@ const Command Commands[] = {
     {"keys", zrvctl::RunKeys, "print the key table (code, selector, name, HID usage)"},
     {"profile", zrvctl::RunProfile, "decode, list, show, switch, import, export, reset profiles"},
     {"devices", zrvctl::RunDevices, "list the mouse's HID interfaces"},
-    {"device", zrvctl::RunDevice, "read or write the mouse's memory, send notify"},
+    {"device", zrvctl::RunDevice, "read or write the mouse's memory, send notify, pull, diff"},
     {"listen", zrvctl::RunListen, "print the mouse's input reports as they arrive"},
     {"macro", zrvctl::RunMacro, "list, show, create, delete, rename macros"},
     {"apply", zrvctl::RunApply, "write the profiles into the mouse"},
