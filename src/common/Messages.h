@@ -19,6 +19,7 @@ enum ProgramMessage : uint32_t {
     MSG_CFG_REPORT_RATE = 0x1B83,     // mon -> cfg, post; wParam = interval in ms
     MSG_CFG_LIGHT_MODE = 0x1B84,      // mon -> cfg, post; wParam = LIGHT_MODE
     MSG_CFG_SHOW_WINDOW = 0x1B85,     // mon -> cfg, post; show the window and bring it forward
+    MSG_MON_RELOAD_RULES = 0x1B90,    // zrvctl -> mon, post; the profiles per application changed
     MSG_MON_DEVICE_EVENT = 0x1D64,    // internal to the monitor
 };
 

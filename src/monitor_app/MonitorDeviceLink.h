@@ -37,6 +37,9 @@ public:
     int RunningReaders();
     bool RestartPending() const { return TimerDeviceArrial.isActive(); }
 
+    // The HID access it reads with, for the few commands the monitor sends itself.
+    TuiHIDData& Hid() { return *uiHIDData1; }
+
     // After each restart of reading: true when the mouse is there but this user may not open
     // it (nothing could be read for that reason).
     std::function<void(bool denied)> OnAccessChecked;

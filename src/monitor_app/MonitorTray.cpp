@@ -41,11 +41,16 @@ MonitorTray::MonitorTray(QObject* parent) : QObject(parent) {
     About1 = MyPopupMenu->addAction("About");
     About1->setObjectName("About1");
     About1->setVisible(false);
+    ShowChanges1 = MyPopupMenu->addAction("SHOW MOUSE CHANGES ON SCREEN");
+    ShowChanges1->setObjectName("ShowChanges1");
+    ShowChanges1->setCheckable(true);
+    ShowChanges1->setChecked(true);
     Exit1 = MyPopupMenu->addAction("Exit");
     Exit1->setObjectName("Exit1");
     connect(Config1, &QAction::triggered, this, &MonitorTray::configRequested);
     connect(About1, &QAction::triggered, this, &MonitorTray::aboutRequested);
     connect(Exit1, &QAction::triggered, this, &MonitorTray::exitRequested);
+    connect(ShowChanges1, &QAction::triggered, this, &MonitorTray::showChangesToggled);
 
     TrayIcon1 = new QSystemTrayIcon(TrayIconPicture(), this);
     TrayIcon1->setObjectName("TrayIcon1");
@@ -79,14 +84,26 @@ void MonitorTray::SetAccessDenied(bool denied) {
     accessNotified_ = accessNotified_ || denied;
 }
 
+void MonitorTray::SetApplicationSwitchingUnavailable(bool unavailable) {
+    switchingUnavailable_ = unavailable;
+    ApplyTexts();
+}
+
+void MonitorTray::SetShowChanges(bool on) {
+    ShowChanges1->setChecked(on); // setChecked does not emit triggered
+}
+
 void MonitorTray::ApplyTexts() {
-    const QString hint = translateQ("GAMING MOUSE DRIVER");
-    TrayIcon1->setToolTip(accessDenied_ ? hint + "\n" + translateQ(MouseAccessDeniedText) : hint);
-    // By position, as the menu was laid out: Config, About, Exit.
-    const QList<QAction*> items = MyPopupMenu->actions();
-    items.at(0)->setText(translateQ("CONFIG"));
-    items.at(1)->setText(translateQ("ABOUT"));
-    items.at(2)->setText(translateQ("EXIT"));
+    QString hint = translateQ("GAMING MOUSE DRIVER");
+    if (accessDenied_)
+        hint += "\n" + translateQ(MouseAccessDeniedText);
+    if (switchingUnavailable_)
+        hint += "\n" + translateQ("Profiles per application cannot switch in this session");
+    TrayIcon1->setToolTip(hint);
+    Config1->setText(translateQ("CONFIG"));
+    About1->setText(translateQ("ABOUT"));
+    ShowChanges1->setText(translateQ("SHOW MOUSE CHANGES ON SCREEN"));
+    Exit1->setText(translateQ("EXIT"));
 }
 
 } // namespace zrv

@@ -1,5 +1,6 @@
 #include "monitor_app/TZRVMONMAIN.h"
 
+#include "app/DesktopSettings.h"
 #include "common/DebugLog.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
@@ -12,6 +13,8 @@
 #include "monitor_app/MemoryTrim.h"
 #include "monitor_app/MonitorDeviceLink.h"
 #include "monitor_app/MonitorTray.h"
+#include "monitor_app/app_profiles/ApplicationProfiles.h"
+#include "monitor_app/notifications/MouseChangeNotices.h"
 #include "platform/MessageBus.h"
 #include "profiles/TDM.h"
 
@@ -41,6 +44,18 @@ TZRVMONMAIN::TZRVMONMAIN(TDM& dm, MessageBus& bus, QWidget* parent)
     uiLanguage1 = new TuiLanguage(
         this, std::span<const uint8_t>(MonitorLanguageResource, MonitorLanguageResource_size));
     tray_ = new MonitorTray(this);
+    settings_ = std::make_unique<DesktopSettings>(FDM.Registry(),
+                                                  FDM.FOptionsFromConfigFile.ProfileRegFolder);
+    notices_ = new MouseChangeNotices(FDM, *settings_, this);
+    tray_->SetShowChanges(notices_->Enabled());
+    connect(tray_, &MonitorTray::showChangesToggled, this,
+            [this](bool on) { notices_->SetEnabled(on); });
+    mouseProfile_ = FDM.FProfileIndex;
+    appProfiles_ = new ApplicationProfiles(
+        *settings_, [this](int profile) { SwitchProfileForApplication(profile); }, this);
+    appProfiles_->OnAvailabilityChanged = [this](bool unavailable) {
+        tray_->SetApplicationSwitchingUnavailable(unavailable);
+    };
     connect(tray_, &MonitorTray::configRequested, this, &TZRVMONMAIN::ShowConfigProgram);
     connect(tray_, &MonitorTray::aboutRequested, this, &TZRVMONMAIN::ShowAbout);
     connect(tray_, &MonitorTray::exitRequested, this, &TZRVMONMAIN::ExitMonitor);
@@ -49,6 +64,10 @@ TZRVMONMAIN::TZRVMONMAIN(TDM& dm, MessageBus& bus, QWidget* parent)
 
 TZRVMONMAIN::~TZRVMONMAIN() {
     deviceLink_.reset();
+    delete appProfiles_; // both refer to the settings
+    appProfiles_ = nullptr;
+    delete notices_;
+    notices_ = nullptr;
 }
 
 void TZRVMONMAIN::StartDeviceListening() {
@@ -58,6 +77,7 @@ void TZRVMONMAIN::StartDeviceListening() {
             HandleInputReport(reportId, data, size);
         });
     deviceLink_->OnAccessChecked = [this](bool denied) { tray_->SetAccessDenied(denied); };
+    appProfiles_->ReloadRules();
 }
 
 void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {
@@ -68,7 +88,11 @@ void TZRVMONMAIN::HandleInputReport(uint8_t reportId, const uint8_t* data, uint1
         break;
     case MonitorReportAction::ForwardToConfig:
         QMetaObject::invokeMethod(
-            this, [this, action] { ForwardToConfigProgram(action.message, action.value); },
+            this,
+            [this, action] {
+                ForwardToConfigProgram(action.message, action.value);
+                NoticeStatusChange(action.message, action.value);
+            },
             Qt::QueuedConnection);
         break;
     case MonitorReportAction::None:
@@ -80,6 +104,22 @@ void TZRVMONMAIN::ForwardToConfigProgram(uint32_t message, int value) {
     bus_.post(ConfigWindowClass, message, value, 0);
 }
 
+void TZRVMONMAIN::NoticeStatusChange(uint32_t message, int value) {
+    switch (message) {
+    case MSG_CFG_DPI_INDEX:
+        notices_->DpiLevelChanged(value);
+        break;
+    case MSG_CFG_REPORT_RATE:
+        notices_->ReportRateChanged(static_cast<uint8_t>(value));
+        break;
+    case MSG_CFG_LIGHT_MODE:
+        notices_->LightModeChanged(static_cast<uint8_t>(value));
+        break;
+    default:
+        break;
+    }
+}
+
 int64_t TZRVMONMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t lParam) {
     switch (message) {
     case MSG_MON_RELOAD_PROFILES:
@@ -87,6 +127,9 @@ int64_t TZRVMONMAIN::HandleMessage(uint32_t message, int64_t wParam, int64_t lPa
         break;
     case MSG_MON_RELOAD_LANGUAGE:
         ReloadLanguage();
+        break;
+    case MSG_MON_RELOAD_RULES:
+        appProfiles_->ReloadRules();
         break;
     default:
         DebugLog("monitor: message %u (%lld, %lld) is not for the monitor", message,
@@ -101,8 +144,13 @@ void TZRVMONMAIN::PostDeviceEvent(int code) {
         this, [this, code] { HandleDeviceEvent(code); }, Qt::QueuedConnection);
 }
 
+// The new state comes from the microphone's worker thread; the notice is shown on the main
+// thread.
 void TZRVMONMAIN::MicrophoneMute() {
-    microphone_.ToggleMute();
+    microphone_.ToggleMute([this](bool muted) {
+        QMetaObject::invokeMethod(
+            this, [this, muted] { notices_->MicrophoneChanged(muted); }, Qt::QueuedConnection);
+    });
 }
 
 void TZRVMONMAIN::HandleDeviceEvent(int code) {
@@ -113,7 +161,9 @@ void TZRVMONMAIN::HandleDeviceEvent(int code) {
         break;
     case MonitorAction::SelectProfile:
         FDM.SaveActiveProfileId(action.profileIndex);
+        mouseProfile_ = action.profileIndex;
         bus_.send(ConfigWindowClass, MSG_CFG_SELECT_PROFILE, action.profileIndex, 0);
+        notices_->ProfileChanged(action.profileIndex);
         break;
     case MonitorAction::None:
         DebugLog("monitor: device event %d has no action", code);
@@ -137,6 +187,8 @@ void TZRVMONMAIN::ReloadProfiles(int64_t profileIndex) {
     FDM.LoadProfileInfoFromRegistry(index);
     FDM.SwitchToProfile(index);
     FDM.SaveActiveProfileId(index);
+    mouseProfile_ = index;
+    notices_->SetMouseProfile(index);
     ReleaseUnusedMemory(FDM);
 }
 

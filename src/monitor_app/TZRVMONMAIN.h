@@ -12,8 +12,11 @@
 
 namespace zrv {
 
+class ApplicationProfiles;
+class DesktopSettings;
 class MessageBus;
 class MonitorDeviceLink;
+class MouseChangeNotices;
 class MonitorTray;
 class TDM;
 class TuiLanguage;
@@ -44,6 +47,14 @@ public:
     void MicrophoneMute();
 
     MonitorTray& Tray() const { return *tray_; }
+    MouseChangeNotices& Notices() const { return *notices_; }
+    ApplicationProfiles& AppProfiles() const { return *appProfiles_; }
+
+    // A newly focused window asks for profile p: the same way as a switch on the mouse
+    // (stored current profile, zrvcfg told when it runs, which then writes the mouse and
+    // holds the switch back while its Apply runs), or, without zrvcfg, the monitor writes
+    // the active profile and the notify command itself. Nothing when p is already in use.
+    void SwitchProfileForApplication(int profileIndex);
     TuiLanguage& Language() const { return *uiLanguage1; }
 
 private:
@@ -52,6 +63,7 @@ private:
     void ReloadLanguage();
     void HandleDeviceEvent(int code);
     void ForwardToConfigProgram(uint32_t message, int value);
+    void NoticeStatusChange(uint32_t message, int value);
     void ShowConfigProgram();
     void ExitMonitor();
     void ShowAbout();
@@ -62,6 +74,10 @@ private:
     Microphone microphone_;
     TuiLanguage* uiLanguage1 = nullptr;
     MonitorTray* tray_ = nullptr;
+    std::unique_ptr<DesktopSettings> settings_;
+    MouseChangeNotices* notices_ = nullptr;
+    ApplicationProfiles* appProfiles_ = nullptr;
+    int mouseProfile_ = 0; // the profile the mouse uses, as far as the monitor knows
     std::unique_ptr<MonitorDeviceLink> deviceLink_; // reading stops with the window
 };
 

@@ -31,6 +31,7 @@ bool IsExchangedMessage(uint32_t message) {
     case MSG_CFG_REPORT_RATE:
     case MSG_CFG_LIGHT_MODE:
     case MSG_CFG_SHOW_WINDOW:
+    case MSG_MON_RELOAD_RULES:
         return true;
     default:
         return false; // MSG_MON_DEVICE_EVENT stays inside the monitor

@@ -18,9 +18,9 @@ Microphone::~Microphone() {
         worker_.join();
 }
 
-std::future<MuteToggle> Microphone::ToggleMute() {
-    std::promise<MuteToggle> request;
-    std::future<MuteToggle> outcome = request.get_future();
+std::future<MuteToggle> Microphone::ToggleMute(StateHandler onState) {
+    Request request{{}, std::move(onState)};
+    std::future<MuteToggle> outcome = request.outcome.get_future();
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(request));
@@ -34,30 +34,32 @@ std::future<MuteToggle> Microphone::ToggleMute() {
 
 void Microphone::Work() {
     for (;;) {
-        std::promise<MuteToggle> request;
+        Request request;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
             if (stopping_) {
                 // The program ends: presses not yet carried out are dropped, not waited for.
                 for (auto& dropped : pending_)
-                    dropped.set_value(MuteToggle::NoDevice);
+                    dropped.outcome.set_value(MuteToggle::NoDevice);
                 pending_.clear();
                 break;
             }
             request = std::move(pending_.front());
             pending_.pop_front();
         }
-        request.set_value(ToggleNow());
+        request.outcome.set_value(ToggleNow(request.onState));
     }
     pulse_.reset();
 }
 
-MuteToggle Microphone::ToggleNow() {
+MuteToggle Microphone::ToggleNow(const StateHandler& onState) {
     if (!pulse_)
         pulse_ = std::make_unique<PulseMicrophone>(serverBudget_);
     switch (pulse_->Toggle()) {
     case PulseMicrophone::Result::Toggled:
+        if (onState)
+            onState(pulse_->NowMuted());
         return MuteToggle::PulseToggled;
     case PulseMicrophone::Result::NoSource:
         DebugLog("microphone: the sound server has no default recording device");

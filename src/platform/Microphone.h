@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -31,18 +32,26 @@ public:
 
     // Queues one toggle and returns at once, so the caller's event loop never waits for the
     // sound system. Toggles run one after another on a worker thread that sleeps while there
-    // is nothing to do. The future tells how it went; callers may ignore it.
-    std::future<MuteToggle> ToggleMute();
+    // is nothing to do. The future tells how it went; callers may ignore it. When the new
+    // state is known (the sound server's source), `onState` is called with it on the worker
+    // thread.
+    using StateHandler = std::function<void(bool muted)>;
+    std::future<MuteToggle> ToggleMute(StateHandler onState = {});
 
 private:
     void Work();
-    MuteToggle ToggleNow();
+    struct Request {
+        std::promise<MuteToggle> outcome;
+        StateHandler onState;
+    };
+
+    MuteToggle ToggleNow(const StateHandler& onState);
 
     std::chrono::milliseconds serverBudget_;
     std::unique_ptr<PulseMicrophone> pulse_; // used only by the worker
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::promise<MuteToggle>> pending_;
+    std::deque<Request> pending_;
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -92,7 +92,10 @@ PulseMicrophone::Attempt PulseMicrophone::TryToggle(Deadline deadline) {
                                  change, [&] { return completion.done; }, deadline))
         return Attempt::Lost;
     // A source that vanished between the two calls counts as no device.
-    return completion.success ? Attempt::Toggled : Attempt::NoSource;
+    if (!completion.success)
+        return Attempt::NoSource;
+    nowMuted_ = !query.muted;
+    return Attempt::Toggled;
 }
 
 bool PulseMicrophone::Connect(Deadline deadline) {

@@ -27,6 +27,8 @@ public:
     PulseMicrophone& operator=(const PulseMicrophone&) = delete;
 
     Result Toggle();
+    // After a toggle that worked: whether the source is muted now.
+    bool NowMuted() const { return nowMuted_; }
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;
@@ -45,6 +47,7 @@ private:
     const PulseFunctions* pa_; // libpulse, loaded by the first microphone made
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
+    bool nowMuted_ = false;
 };
 
 } // namespace zrv

@@ -49,7 +49,7 @@ void Compare(const Json* left, const Json* right, const std::string& path,
 Json Parse(const std::string& text) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // a syntax error, or a number no double holds
         throw std::invalid_argument(error.what());
     }
 }

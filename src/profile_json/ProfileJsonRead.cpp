@@ -769,7 +769,7 @@ ProfileJsonReadResult ProfileFromJson(std::string_view text, const TMouseProfile
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // a syntax error, or a number no double holds
         result.errors.push_back(std::string("/: not JSON: ") + error.what());
         return result;
     }

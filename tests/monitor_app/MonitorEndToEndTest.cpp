@@ -144,6 +144,8 @@ protected:
     TempFolder runtime_;
     ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
     ScopedEnv documents_{"XDG_DOCUMENTS_DIR", nullptr};
+    // No session bus: the notices of mouse changes never reach the desktop running the tests.
+    ScopedEnv sessionBus_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
     zrv::testing::TestHome home_;
     QProcess peer_;
     QProcess monitor_;

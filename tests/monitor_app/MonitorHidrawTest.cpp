@@ -88,6 +88,8 @@ protected:
     TempFolder runtime_;
     ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
     ScopedEnv documents_{"XDG_DOCUMENTS_DIR", nullptr};
+    // No session bus: the notices of mouse changes never reach the desktop running the tests.
+    ScopedEnv sessionBus_{"DBUS_SESSION_BUS_ADDRESS", nullptr};
     ScopedEnv transport_{"ZRV_HID_TRANSPORT", "hidraw"};
     ScopedEnv pointer_{"ZRV_POINTER_BACKEND", "none"};
     TestHome home_;

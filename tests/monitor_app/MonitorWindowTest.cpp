@@ -2,13 +2,18 @@
 // played by a peer process.
 #include "QtTestSupport.h"
 #include "ScopedEnv.h"
+#include "app/DesktopSettings.h"
 #include "common/FunctionTable.h"
 #include "common/Messages.h"
+#include "i18n/qt/QtTranslate.h"
 #include "i18n/qt/TuiLanguage.h"
 #include "monitor_app/DeviceEventDispatch.h"
 #include "monitor_app/MemoryTrim.h"
 #include "monitor_app/MonitorTray.h"
 #include "monitor_app/TZRVMONMAIN.h"
+#include "monitor_app/app_profiles/ApplicationProfiles.h"
+#include "monitor_app/notifications/MouseChangeNotices.h"
+#include "monitor_app/notifications/MouseChangeText.h"
 #include "platform/MessageBus.h"
 #include "platform/RuntimeDir.h"
 #include "profiles/RegistryStore.h"
@@ -19,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +105,8 @@ protected:
     ScopedEnv documents{"XDG_DOCUMENTS_DIR", (temp.path() / "documents").c_str()};
     ScopedEnv runtime{"XDG_RUNTIME_DIR", temp.path().c_str()};
     ScopedEnv pulse{"PULSE_SERVER", "unix:/nonexistent"};
+    // No session bus: the notices of mouse changes never reach the desktop running the tests.
+    ScopedEnv sessionBus{"DBUS_SESSION_BUS_ADDRESS", nullptr};
     std::unique_ptr<TDM> dm;
     std::unique_ptr<MessageBus> bus;
     std::unique_ptr<TZRVMONMAIN> window;
@@ -108,11 +116,92 @@ TEST_F(MonitorWindowTest, StartsHiddenWithTheTrayMenu) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->objectName(), "TZRVMONMAIN");
     const QList<QAction*> items = window->Tray().menu()->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->objectName(), "Config1");
     EXPECT_EQ(items[1]->objectName(), "About1");
     EXPECT_FALSE(items[1]->isVisible());
-    EXPECT_EQ(items[2]->objectName(), "Exit1");
+    EXPECT_EQ(items[2]->objectName(), "ShowChanges1");
+    EXPECT_TRUE(items[2]->isCheckable());
+    EXPECT_TRUE(items[2]->isChecked()); // on by default
+    EXPECT_EQ(items[3]->objectName(), "Exit1");
+}
+
+// The check item turns the notices off and on; the choice is stored and the next start of
+// the monitor takes it. Turned off, a change on the mouse reaches no notification service
+// (none is even looked for).
+TEST_F(MonitorWindowTest, ShowChangesItemIsStoredAndTurnsTheNoticesOff) {
+    QAction* item = window->Tray().menu()->findChild<QAction*>("ShowChanges1");
+    ASSERT_NE(item, nullptr);
+    item->trigger(); // unchecks
+    EXPECT_FALSE(window->Notices().Enabled());
+    const uint8_t dpiLevel[] = {2, 1, 0, 0, 0, 0, 0};
+    window->HandleInputReport(8, dpiLevel, sizeof dpiLevel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Notices().Notifier(), nullptr);
+
+    const auto restarted = [&] {
+        window.reset();
+        window = std::make_unique<TZRVMONMAIN>(*dm, *bus);
+        return window->Tray().menu()->findChild<QAction*>("ShowChanges1");
+    };
+    item = restarted();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(window->Notices().Enabled());
+    item->trigger(); // checks again
+    EXPECT_TRUE(restarted()->isChecked());
+}
+
+// Rules in a session without X11: they are kept, and the tray hint says that they cannot
+// switch here; without rules the hint says nothing of it.
+TEST_F(MonitorWindowTest, TrayHintSaysWhenProfilesPerApplicationCannotSwitch) {
+    ScopedEnv noDisplay{"DISPLAY", nullptr};
+    DesktopSettings settings(dm->Registry(), dm->FOptionsFromConfigFile.ProfileRegFolder);
+    const auto* icon = window->Tray().findChild<QSystemTrayIcon*>("TrayIcon1");
+    ASSERT_NE(icon, nullptr);
+    // In the monitor's language, whichever the store gives it.
+    const QString hint = translateQ("Profiles per application cannot switch in this session");
+
+    ApplicationRules rules;
+    SetRule(rules, "firefox", 1);
+    ASSERT_TRUE(settings.SaveRules(rules));
+    window->HandleMessage(MSG_MON_RELOAD_RULES, 0, 0);
+    EXPECT_TRUE(window->AppProfiles().Unavailable());
+    EXPECT_EQ(window->AppProfiles().Rules(), rules);
+    EXPECT_TRUE(icon->toolTip().contains(hint)) << icon->toolTip().toStdString();
+
+    ASSERT_TRUE(settings.SaveRules({}));
+    window->HandleMessage(MSG_MON_RELOAD_RULES, 0, 0);
+    EXPECT_FALSE(window->AppProfiles().Unavailable());
+    EXPECT_FALSE(icon->toolTip().contains(hint)) << icon->toolTip().toStdString();
+}
+
+// The notices are in the monitor's language.
+TEST_F(MonitorWindowTest, NoticeTextsFollowTheLanguage) {
+    TMouseProfileInfo* profile = &dm->FCurrentProfileInfo;
+    profile->ConfigInfo.CPIState[2].X = 1600;
+    profile->ConfigInfo.CPIState[2].Y = 1600;
+    profile->ConfigInfo.CPIState[3].X = 800;
+    profile->ConfigInfo.CPIState[3].Y = 1600;
+    const struct {
+        const char* shortId;
+        int level;
+        const char* text;
+    } cases[] = {
+        {"US", 2, "Profile 2 - DPI 1600"},
+        {"US", 3, "Profile 2 - DPI 800 x 1600"},
+        {"CH", 2, "配置 2 - DPI 1600"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        window->Language().SetLang(test.shortId);
+        EXPECT_EQ(ProfileDpiText(1, *profile, test.level), QString::fromUtf8(test.text));
+    }
+    window->Language().SetLang("CH");
+    EXPECT_EQ(ReportRateText(2), QString::fromUtf8("回报率 500 Hz"));
+    EXPECT_EQ(LightModeText(LightModeOff), QString::fromUtf8("灯光模式：关闭灯光"));
+    EXPECT_EQ(MicrophoneText(true), QString::fromUtf8("麦克风已静音"));
+    window->Language().SetLang("US");
+    EXPECT_EQ(MicrophoneText(false), "Microphone on");
 }
 
 TEST_F(MonitorWindowTest, ReloadTakesTheSavedProfilesAndTheProfileTheMessageCarries) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -54,6 +55,23 @@ TEST_F(MicrophoneTest, ToggleFlipsTheDefaultSourceAndASecondToggleRestoresIt) {
         EXPECT_EQ(server.sourceMuted(), !initial);
         EXPECT_EQ(Finish(microphone.ToggleMute()), MuteToggle::PulseToggled);
         EXPECT_EQ(server.sourceMuted(), initial);
+    }
+}
+
+// The state handler hears the state the source has after each toggle (the monitor shows it).
+TEST_F(MicrophoneTest, TheStateHandlerTellsTheNewState) {
+    PulseServer server;
+    ASSERT_TRUE(server.running()) << ServerLog(server);
+    ScopedEnv env("PULSE_SERVER", server.address().c_str());
+    Microphone microphone;
+    for (const bool initial : {false, true}) {
+        SCOPED_TRACE(initial ? "starting muted" : "starting unmuted");
+        ASSERT_TRUE(server.setSourceMuted(initial));
+        std::optional<bool> told;
+        EXPECT_EQ(Finish(microphone.ToggleMute([&told](bool muted) { told = muted; })),
+                  MuteToggle::PulseToggled);
+        EXPECT_EQ(told, std::optional<bool>(!initial)); // set before the future is ready
+        EXPECT_EQ(server.sourceMuted(), !initial);
     }
 }
 

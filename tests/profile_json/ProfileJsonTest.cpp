@@ -169,6 +169,7 @@ const BadDocument BadDocuments[] = {
     {"key", "\"key\": \"VK_RIGHT\"", "\"key\": \"VK_NOPE\"",
      "/buttons/6/key/key: \"VK_NOPE\" is not a key name"},
     {"not json", "{", "{{", "/: not JSON"},
+    {"number beyond a double", "\"sensorLift\": 0", "\"sensorLift\": 2e22221111111", "/: not JSON"},
 };
 
 class ProfileJsonErrors : public ::testing::TestWithParam<BadDocument> {};

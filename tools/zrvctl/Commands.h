@@ -20,6 +20,7 @@ int RunDevice(const Args& args);  // device read/write/notify
 int RunListen(const Args& args);  // input reports as they arrive
 int RunMacro(const Args& args);   // macro list/show/new/delete/rename
 int RunApply(const Args& args);   // the apply sequence, headless
+int RunRules(const Args& args);   // profiles per application: list/add/remove/default/clear
 
 // The profile subcommands that work on the user's store (all but "decode"); called by
 // RunProfile.

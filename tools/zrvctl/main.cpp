@@ -23,6 +23,7 @@ const Command Commands[] = {
     {"listen", zrvctl::RunListen, "print the mouse's input reports as they arrive"},
     {"macro", zrvctl::RunMacro, "list, show, create, delete, rename macros"},
     {"apply", zrvctl::RunApply, "write the profiles into the mouse"},
+    {"rules", zrvctl::RunRules, "list, add, remove profiles per application"},
 };
 
 void PrintUsage(FILE* out) {
