@@ -8,6 +8,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceWriter.h"
 #include "device/TuiHIDData.h"
+#include "monitor_app/MemoryTrim.h"
 #include "monitor_app/MonitorDeviceLink.h"
 #include "monitor_app/notifications/MouseChangeNotices.h"
 #include "platform/MessageBus.h"
@@ -28,6 +29,7 @@ void TZRVMONMAIN::SwitchProfileForApplication(int profileIndex) {
     }
     FDM.SwitchToProfile(profileIndex);
     FDM.SaveBackAllProfileSettingInfo();
+    ReleaseUnusedMemory(FDM); // the switch read the profile's stream back from the store
     if (!deviceLink_)
         return;
     // A mouse that is gone or silent gets no second command to wait for.
