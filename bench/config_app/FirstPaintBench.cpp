@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     const std::string bare = (fs::path(ZRV_BENCH_DIR) / "bench_bare_window").string();
 
     zrv::bench::AdoptOrphans(); // zrvcfg's zrvmon comes here when zrvcfg ends
-    zrv::bench::XvfbServer server;
+    zrvtest::XvfbServer server("1280x1024x24");
     if (server.display().empty()) {
         std::fprintf(stderr, "bench: Xvfb did not start\n");
         return 1;

@@ -273,7 +273,7 @@ int Run(zrv::testing::PulseServer& pulse, const std::vector<std::string>& progra
         return 1;
     const Folder scratch{pattern};
     const fs::path folder = scratch.path;
-    zrv::bench::XvfbServer display;
+    zrvtest::XvfbServer display("1280x1024x24");
     if (display.display().empty()) {
         std::cerr << "Xvfb did not start\n";
         return 1;

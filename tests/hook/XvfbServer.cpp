@@ -7,7 +7,7 @@
 
 namespace zrvtest {
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const char* screen) {
     int fds[2];
     if (pipe(fds) != 0) {
         return;
@@ -17,10 +17,14 @@ XvfbServer::XvfbServer() {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen",
-               "0", "320x240x24", static_cast<char*>(nullptr));
+               "0", screen, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
+    if (pid_ < 0) {
+        close(fds[0]);
+        return;
+    }
     // The server writes its display number once it accepts connections.
     std::string number;
     pollfd ready{fds[0], POLLIN, 0};

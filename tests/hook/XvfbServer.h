@@ -1,5 +1,5 @@
-// A private X server for one test: Xvfb on a display number of its own choosing, ended
-// with the object.
+// A private X server for one test or benchmark: Xvfb on a display number of its own choosing
+// (so it never shares a display or its clients with anything else), ended with the object.
 #pragma once
 
 #include <string>
@@ -9,7 +9,8 @@ namespace zrvtest {
 
 class XvfbServer {
 public:
-    XvfbServer();
+    // `screen` is Xvfb's "WIDTHxHEIGHTxDEPTH" of screen 0.
+    explicit XvfbServer(const char* screen = "320x240x24");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
