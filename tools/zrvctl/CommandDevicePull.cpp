@@ -56,16 +56,6 @@ std::optional<std::string> PulledDocument(zrv::TuiHIDData& hid, int index, const
     }
 }
 
-std::optional<int> ProfileIndex(const std::string& word) {
-    errno = 0;
-    char* end = nullptr;
-    const long number = std::strtol(word.c_str(), &end, 0);
-    if (word.empty() || errno != 0 || *end != '\0' || number < 1 || number > zrv::ProfileCount) {
-        return std::nullopt;
-    }
-    return static_cast<int>(number) - 1;
-}
-
 // What the stored profile `index` looks like in the mouse after an Apply, as a document.
 std::string StoredDocument(zrv::TDM& dm, const zrv::TuiMacroSetClass& macros, int index) {
     auto profile = std::make_unique<zrv::TMouseProfileInfo>();
@@ -81,7 +71,7 @@ int RunDevicePull(const Args& args) {
         return Fail("pull", "takes at most one profile number");
     }
     std::optional<int> only;
-    if (!args.empty() && !(only = ProfileIndex(args[0]))) {
+    if (!args.empty() && !(only = ParseProfileNumber(args[0]))) {
         return Fail("pull", "'" + args[0] + "' is not a profile number 1..5");
     }
     zrv::TuiHIDData hid;

@@ -32,19 +32,6 @@ int Fail(const char* subcommand, const std::string& message) {
     return 1;
 }
 
-std::optional<int> ProfileIndex(const std::string& word) {
-    if (word.empty() || word.front() == '-' || word.front() == '+') {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(word.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || number < 1 || number > zrv::ProfileCount) {
-        return std::nullopt;
-    }
-    return static_cast<int>(number) - 1;
-}
-
 void OpenMacros(zrv::TDM& dm, zrv::TuiMacroSetClass& macros) {
     macros.OpenDefaultMacroSet(dm.GetPersonalDocumentMacroDatabasePath());
 }
@@ -53,7 +40,7 @@ int RunExportJson(const Args& args) {
     if (args.size() != 2) {
         return Fail("export", "needs a profile number and a file");
     }
-    const auto index = ProfileIndex(args[0]);
+    const auto index = ParseProfileNumber(args[0]);
     if (!index) {
         return Fail("export", "'" + args[0] + "' is not a profile number 1..5");
     }
@@ -119,7 +106,7 @@ int RunImportJson(const Args& args) {
     zrv::TDM dm;
     int index = dm.FProfileIndex;
     if (args.size() == 2) {
-        const auto chosen = ProfileIndex(args[1]);
+        const auto chosen = ParseProfileNumber(args[1]);
         if (!chosen) {
             return Fail("import", "'" + args[1] + "' is not a profile number 1..5");
         }

@@ -55,20 +55,6 @@ int Fail(const char* subcommand, const std::string& message) {
     return 1;
 }
 
-// A profile number 1..5 as an index 0..4.
-std::optional<int> ParseProfileNumber(const std::string& word) {
-    if (word.empty() || word.front() == '-' || word.front() == '+') {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(word.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || number < 1 || number > zrv::ProfileCount) {
-        return std::nullopt;
-    }
-    return static_cast<int>(number) - 1;
-}
-
 std::optional<int> ProfileArgument(const char* subcommand, const std::string& word) {
     auto index = ParseProfileNumber(word);
     if (!index) {

@@ -50,18 +50,6 @@ int Fail(const std::string& message) {
     return ExitFailure;
 }
 
-// A profile number 1..5 as an index 0..4.
-std::optional<int> ParseProfileNumber(const std::string& word) {
-    if (word.empty() || word.front() == '-' || word.front() == '+')
-        return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(word.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || number < 1 || number > zrv::ProfileCount)
-        return std::nullopt;
-    return static_cast<int>(number) - 1;
-}
-
 class RulesStore {
 public:
     RulesStore() : settings_(dm_.Registry(), dm_.FOptionsFromConfigFile.ProfileRegFolder) {}

@@ -2,6 +2,7 @@
 // 0 success, 1 bad input or a failed operation, 2 no device.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ int RunDeviceDiff(const Args& args);
 
 // True when a mouse is there and this user may open it; says on stderr why not otherwise.
 bool DeviceMouseReady(zrv::TuiHIDData& hid);
+
+// A profile number 1..5 as written on the command line, as an index 0..4; nothing for any
+// other word (signs, trailing characters, numbers out of range).
+std::optional<int> ParseProfileNumber(const std::string& word);
 
 // True when the words ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(const Args& args);
