@@ -1,9 +1,11 @@
 // zrvcfg: the configuration program of the mouse.
+#include "common/ConfigFile.h"
 #include "common/InfoOptions.h"
 #include "common/Messages.h"
 #include "common/ProgramFolder.h"
 #include "config_app/main_window/TZRVCFGMAIN.h"
 #include "config_app/skin/ImageDataBase.h"
+#include "config_app/startup/StartupLoader.h"
 #include "macros/MacroDatabaseError.h"
 #include "platform/MessageBus.h"
 #include "platform/SingleInstance.h"
@@ -40,12 +42,18 @@ int main(int argc, char** argv) {
     if (instance.heldByAnother())
         return 0;
 
+    // The files the window needs are read on a second thread while this one connects to
+    // the display and builds the controls.
+    const QString programFolder = QString::fromStdString(zrv::ProgramFolder().string());
+    zrv::StartupLoader startup(zrv::ConfigFilePath(), programFolder, zrv::ConfigBuiltInLanguages());
+
     QApplication app(argc, argv);
-    zrv::InitImageDataBase(QString::fromStdString(zrv::ProgramFolder().string()));
+    startup.DisplayReady();
+    zrv::InitImageDataBase(programFolder);
 
     std::unique_ptr<zrv::TDM> dm;
     try {
-        dm = std::make_unique<zrv::TDM>();
+        dm = startup.TakeStore();
     } catch (const std::filesystem::filesystem_error& error) {
         std::fprintf(stderr, "zrvcfg: cannot prepare the profile folders: %s\n", error.what());
         QMessageBox::critical(nullptr, QStringLiteral("zrvcfg"), QString::fromUtf8(error.what()));
@@ -55,7 +63,9 @@ int main(int argc, char** argv) {
     zrv::MessageBus bus(zrv::ConfigWindowClass);
     std::unique_ptr<zrv::TZRVCFGMAIN> window;
     try {
-        window = std::make_unique<zrv::TZRVCFGMAIN>(*dm, bus, zrv::DefaultMainWindowSetup());
+        zrv::MainWindowSetup setup = zrv::DefaultMainWindowSetup();
+        setup.startup = &startup;
+        window = std::make_unique<zrv::TZRVCFGMAIN>(*dm, bus, std::move(setup));
     } catch (const zrv::MacroDatabaseError& error) {
         std::fprintf(stderr, "zrvcfg: cannot open the macro database: %s\n", error.what());
         QMessageBox::critical(nullptr, QStringLiteral("zrvcfg"), QString::fromUtf8(error.what()));

@@ -78,17 +78,14 @@ MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacro
     if (!S_ISREG(info.st_mode)) {
         throw MacroDatabaseError(path, "not a regular file");
     }
-    // Read into a scratch buffer first so a short or failing read leaves the image as it was.
-    std::vector<uint8_t> bytes(sizeof(TuiMacroSetDb));
-    const size_t found = ReadUpTo(file.get(), bytes.data(), bytes.size(), path);
+    // Straight into the image: the caller reads into a copy it drops unless it loaded.
+    const size_t found =
+        ReadUpTo(file.get(), reinterpret_cast<uint8_t*>(&image), sizeof(TuiMacroSetDb), path);
     if (bytesFound != nullptr) {
         *bytesFound = found;
     }
-    if (found < bytes.size()) {
-        return MacroDatabaseReadResult::TooShort;
-    }
-    std::memcpy(&image, bytes.data(), bytes.size());
-    return MacroDatabaseReadResult::Loaded;
+    return found < sizeof(TuiMacroSetDb) ? MacroDatabaseReadResult::TooShort
+                                         : MacroDatabaseReadResult::Loaded;
 }
 
 void WriteMacroDatabaseImage(const std::string& path, const TuiMacroSetDb& image) {

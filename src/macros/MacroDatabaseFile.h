@@ -9,7 +9,7 @@ namespace zrv {
 
 enum class MacroDatabaseReadResult {
     Loaded,   // the first sizeof(TuiMacroSetDb) bytes are in the image
-    TooShort, // the file holds fewer bytes; the image is untouched
+    TooShort, // the file holds fewer bytes; the image holds them and is not to be used
     Missing,  // no file at the path; the image is untouched
 };
 

@@ -47,8 +47,9 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile) {
 void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile, bool writeFresh) {
     FBaseMacrosetDBFile = ABaseMacrosetDBFile;
     FSetAsidePath.clear();
-    // Work on a copy so that a failing read or create leaves the loaded sets as they were.
-    auto image = std::make_unique<TuiMacroSetDb>(*FMacroSetDB);
+    // Read into an image of its own so that a failing read or create leaves the loaded sets
+    // as they were. Every outcome below fills it or replaces it: it needs no first contents.
+    auto image = std::make_unique_for_overwrite<TuiMacroSetDb>();
     size_t found = 0;
     switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, *image, &found)) {
     case MacroDatabaseReadResult::Loaded:

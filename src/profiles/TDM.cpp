@@ -94,8 +94,7 @@ void TDM::SetUpComponents() {
 }
 
 void TDM::SizeStream(TuiProfile& profile, size_t size) {
-    const TMemoryStream zeros(size, 0);
-    profile.Write(zeros.data(), static_cast<int>(zeros.size()));
+    profile.ZeroFill(size);
 }
 
 void TDM::PrepareRegistryStream(TuiProfile& profile, const char* valueName, size_t size) {

@@ -85,6 +85,15 @@ int TuiProfile::Write(const void* Buffer, int Count) {
     return Count;
 }
 
+void TuiProfile::ZeroFill(size_t count) {
+    const size_t present = std::min(count, FMemoryStream.size());
+    if (FMemoryStream.size() < count) {
+        FMemoryStream.resize(count); // bytes added come zeroed
+    }
+    std::fill_n(FMemoryStream.begin(), present, uint8_t{0});
+    FSize = static_cast<int64_t>(FMemoryStream.size());
+}
+
 int TuiProfile::Read(void* Buffer, int Count) const {
     if (Count <= 0) {
         return 0;

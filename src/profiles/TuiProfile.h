@@ -44,6 +44,8 @@ public:
 
     // Copies Count bytes to the front of the stream; never shortens it. Returns Count.
     int Write(const void* Buffer, int Count);
+    // Write of `count` zero bytes, without a buffer of zeros to copy from.
+    void ZeroFill(size_t count);
     // Copies min(Count, stream size) bytes from the front; returns that number.
     int Read(void* Buffer, int Count) const;
 

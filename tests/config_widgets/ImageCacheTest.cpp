@@ -139,3 +139,24 @@ TEST_F(ImageCacheTest, LanguageFolderFallsBackTo0409) {
     InitImageDataBase(program);
     EXPECT_EQ(ImageDataBase().ImageDBPath(), Folder(QStringLiteral("images/0409/")));
 }
+
+TEST_F(ImageCacheTest, DecodedPicturesServeOnlyAStoreOfTheirFolder) {
+    Put(QStringLiteral("0409/background/back.png"), Filled(Qt::red));
+    const QString button = Put(QStringLiteral("0409/Buttons/ok-1.png"), Filled(Qt::green));
+    const SkinPictureFile files[] = {
+        {"back.png", "background"}, {"ok-1.png", "buttons"}, {"missing.png", "background"}};
+    DecodedPictures decoded = TImageDataBase::Decode(Folder(QStringLiteral("0409")), files);
+    ASSERT_EQ(decoded.pictures.size(), 2u); // the missing file is left out
+
+    TImageDataBase other(Folder(QStringLiteral("0804")));
+    EXPECT_FALSE(other.Adopt(decoded));
+    EXPECT_EQ(other.CachedCount(), 0);
+
+    TImageDataBase store(Folder(QStringLiteral("0409")));
+    ASSERT_TRUE(store.Adopt(std::move(decoded)));
+    ASSERT_TRUE(QFile::remove(button)); // served without the disk from now on
+    QImage picture;
+    ASSERT_TRUE(store.AssignIMAGE(picture, QStringLiteral("ok-1.png"), QStringLiteral("Buttons")));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_FALSE(store.AssignIMAGE(picture, QStringLiteral("missing.png")));
+}

@@ -7,6 +7,7 @@
 #include "config_app/pages/dpi_pointer/DpiPointerPage.h"
 #include "config_app/pages/info/InfoPage.h"
 #include "config_app/pages/lighting/LightingPage.h"
+#include "config_app/skin/SkinFonts.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
@@ -69,7 +70,7 @@ void TZRVCFGMAIN::CreateControls() {
     setObjectName(QStringLiteral("TZRVCFGMAIN"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    setFont(QFont(QString::fromUtf8(skin_fonts::Text), skin_fonts::TextPointSize));
     setStyleSheet(WindowStyleSheet());
 
     ImageMain = new TSkinImage(QStringLiteral("ImageMain"), this);
@@ -89,7 +90,7 @@ void TZRVCFGMAIN::CreateHeader() {
     LabelTitle = new QLabel(QStringLiteral("ZRV"), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     LabelTitle->setGeometry(Margin + 40, 14, 300, 28);
-    LabelTitle->setFont(QFont(QStringLiteral("Futura Std Medium"), 13, QFont::Bold));
+    LabelTitle->setFont(QFont(QString::fromUtf8(skin_fonts::Title), 13, QFont::Bold));
     LabelTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     LabelVirtual = new QLabel(QStringLiteral("VIRTUAL MOUSE"), this);
@@ -121,7 +122,7 @@ void TZRVCFGMAIN::CreatePages() {
     static constexpr const char* TabNames[PageCount] = {"BtnMainConfig", "BtnCPI", "BtnColor",
                                                         "BtnInfo"};
     static constexpr const char* TabTexts[PageCount] = {"GENERAL", "DPI", "LIGHT", "INFO"};
-    const QFont tabFont(QStringLiteral("Futura Std Medium"), 11, QFont::Bold);
+    const QFont tabFont(QString::fromUtf8(skin_fonts::Title), 11, QFont::Bold);
     for (int i = 0; i < PageCount; ++i) {
         const QRect geometry(Margin + i * (skin::TabButtonSize.width + 6), 62,
                              skin::TabButtonSize.width, skin::TabButtonSize.height);
@@ -153,7 +154,7 @@ void TZRVCFGMAIN::CreateBottomRow() {
     row->setObjectName(QStringLiteral("RectButton"));
     row->setGeometry(0, ProfileRowTop, ClientWidth, ClientHeight - ProfileRowTop);
 
-    const QFont profileFont(QStringLiteral("Futura Std Medium"), 10, QFont::Bold, true);
+    const QFont profileFont(QString::fromUtf8(skin_fonts::Title), 10, QFont::Bold, true);
     static constexpr const char* ProfileNames[ProfileButtonCount] = {
         "BtnProfile1", "BtnProfile2", "BtnProfile3", "BtnProfile4", "BtnProfile5"};
     static constexpr const char* ProfileTexts[ProfileButtonCount] = {

@@ -23,21 +23,19 @@ namespace zrv {
 
 namespace {
 
-void SkinImageControl(TImageDataBase& store, TSkinImage* image, const char* name,
-                      const char* subFolder) {
+void SkinImageControl(TImageDataBase& store, TSkinImage* image, const SkinPictureFile& file) {
     if (image == nullptr)
         return;
     QImage picture;
-    if (store.AssignIMAGE(picture, QString::fromUtf8(name), QString::fromUtf8(subFolder)))
+    if (store.AssignIMAGE(picture, QString::fromUtf8(file.name), QString::fromUtf8(file.folder)))
         image->SetPicture(picture);
 }
 
 void SkinButtons(TImageDataBase& store, const QList<TSkinPictureButton*>& buttons,
-                 const char* normal, const char* hot, const char* pressed, const char* subFolder) {
+                 const SkinButtonFiles& files) {
     for (TSkinPictureButton* button : buttons) {
         if (button != nullptr)
-            AssignButtonPictures(store, *button, QString::fromUtf8(normal), QString::fromUtf8(hot),
-                                 QString::fromUtf8(pressed), QString::fromUtf8(subFolder));
+            AssignButtonPictures(store, *button, files);
     }
 }
 
@@ -83,23 +81,24 @@ void TZRVCFGMAIN::PlaceVirtualBadge() {
                        LabelTitle->y() + (LabelTitle->height() - LabelVirtual->height()) / 2);
 }
 
-void TZRVCFGMAIN::LoadSkin() {
+void TZRVCFGMAIN::SetWindowIcon() {
     const QString icon = setup_.programFolder + QStringLiteral("/images/0409/icons/logo.ico");
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
+}
 
+void TZRVCFGMAIN::LoadSkin() {
     TImageDataBase& store = ImageDataBase();
-    SkinImageControl(store, ImageMain, "cfgMainback.png", "background");
+    SkinImageControl(store, ImageMain, skin_files::MainBackground);
     SkinButtons(store, {TabButtons[0], TabButtons[1], TabButtons[2], TabButtons[3]},
-                "tabbutton-1.png", "tabbutton-2.png", "tabbutton-3.png", "buttons");
+                skin_files::Tab);
     QList<TSkinPictureButton*> profiles(std::begin(BtnProfiles), std::end(BtnProfiles));
-    SkinButtons(store, profiles, "ProfileButton-1.png", "ProfileButton-2.png",
-                "ProfileButton-3.png", "Buttons");
+    SkinButtons(store, profiles, skin_files::Profile);
     SkinButtons(store, {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave},
-                "ok-1.png", "ok-2.png", "ok-2.png", "Buttons");
-    SkinButtons(store, {BTNMIN}, "min-1.png", "min-3.png", "min-2.png", "Buttons");
-    SkinButtons(store, {BtnClose}, "Close-1.png", "Close-3.png", "Close-2.png", "Buttons");
-    SkinButtons(store, {BtnHelp}, "Help-1.png", "Help-3.png", "Help-2.png", "Buttons");
+                skin_files::Command);
+    SkinButtons(store, {BTNMIN}, skin_files::Minimise);
+    SkinButtons(store, {BtnClose}, skin_files::Close);
+    SkinButtons(store, {BtnHelp}, skin_files::Help);
     // The mouse pictures, indicator backs and the pages' buttons: the page on the screen
     // before the first paint, the others once the window shows (decoding them all would
     // hold the window back).

@@ -14,6 +14,8 @@
 #include "config_app/pages/buttons/ButtonsPage.h"
 #include "config_app/pages/info/InfoPage.h"
 #include "config_app/session/EditingSession.h"
+#include "config_app/skin/ImageDataBase.h"
+#include "config_app/startup/StartupLoader.h"
 #include "config_app/widgets/AssignmentMenu.h"
 #include "config_app/widgets/MenuEx.h"
 #include "config_app/widgets/SkinButton.h"
@@ -70,6 +72,10 @@ constexpr RegistryCommand RegistryCommands[] = {
 
 } // namespace
 
+std::span<const uint8_t> ConfigBuiltInLanguages() {
+    return {ConfigLanguageResource, ConfigLanguageResource_size};
+}
+
 MainWindowSetup DefaultMainWindowSetup() {
     MainWindowSetup setup;
     setup.programFolder = QString::fromStdString(ProgramFolder().string());
@@ -95,8 +101,8 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     uiHIDEvent1->OnDeviceArrival = [this](TuiHIDEvent*) { BtnApply->setEnabled(true); };
     uiSTDCommand1 = std::make_unique<TuiSTDCommand>(setup_.configFile);
 
-    uiLanguage1 = new TuiLanguage(
-        this, std::span<const uint8_t>(ConfigLanguageResource, ConfigLanguageResource_size));
+    uiLanguage1 = setup_.startup != nullptr ? new TuiLanguage(this, setup_.startup->TakeLanguages())
+                                            : new TuiLanguage(this, ConfigBuiltInLanguages());
     uiLanguage1->setObjectName(QStringLiteral("uiLanguage1"));
     connect(
         uiLanguage1, &TuiLanguage::OnLanguageChanged, this,
@@ -123,7 +129,12 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     };
     hooks.onSaved = [this] { session_->ClearSettingsChanged(); };
     hooks.onDeviceWritesStarted = [this](int intervalMs) { progress_->Start(intervalMs); };
-    FMacroSetClass = std::make_unique<TuiMacroSetClass>();
+    if (setup_.startup != nullptr) {
+        FMacroSetClass = setup_.startup->TakeMacroSet(); // opened on the user's database
+    } else {
+        FMacroSetClass = std::make_unique<TuiMacroSetClass>();
+        FMacroSetClass->OpenDefaultMacroSet(dm_.GetPersonalDocumentMacroDatabasePath());
+    }
     apply_ = std::make_unique<ApplySequence>(*uiHIDData1, dm_, *FMacroSetClass,
                                              setup_.pointerWorker.get(), std::move(hooks));
 
@@ -131,6 +142,7 @@ TZRVCFGMAIN::TZRVCFGMAIN(TDM& dm, MessageBus& bus, MainWindowSetup setup, QWidge
     RegisterCommands();
     ConnectControls();
     InitMainWindow();
+    setup_.startup = nullptr; // it served the start; the program may end it
 }
 
 void TZRVCFGMAIN::FillPageServices() {
@@ -224,12 +236,13 @@ void TZRVCFGMAIN::ConnectControls() {
 }
 
 void TZRVCFGMAIN::InitMainWindow() {
-    FMacroSetClass->OpenDefaultMacroSet(dm_.GetPersonalDocumentMacroDatabasePath());
     FCurrentMacro = 0;
     ShowTab(0);
     // The session took the lighting and pointer copies from the current profile.
     FillLanguageBox();
     ApplyLanguageAndImagePath();
+    if (setup_.startup != nullptr) // kept when decoded for the folder just chosen
+        ImageDataBase().Adopt(setup_.startup->TakePictures());
     SelectLanguageEntry(dm_.FAllProfileSettingInfo.CurrentLanguage);
     const int slot = dm_.FProfileIndex;
     FProfilePath = QString::fromStdU16String(
@@ -311,6 +324,7 @@ void TZRVCFGMAIN::FormShow() {
 
 void TZRVCFGMAIN::AfterFirstPaint() {
     StartMonitorIfMissing();
+    SetWindowIcon(); // for the task bar only: the borderless window draws none
     SkinPendingPages();
 }
 

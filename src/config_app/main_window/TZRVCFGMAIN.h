@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class MessageBus;
 class PointerSettings;
 class PointerSettingsWorker;
 class ProgressDisplay;
+class StartupLoader;
 class TDM;
 class TSkinImage;
 class TSkinPictureButton;
@@ -60,7 +62,13 @@ struct MainWindowSetup {
     // (tests): the desktop is then left alone.
     std::shared_ptr<PointerSettings> pointerSettings;
     std::shared_ptr<PointerSettingsWorker> pointerWorker;
+    // The languages, macro database and pictures read ahead by the program's start; the
+    // window reads them itself when there is none (tests). Used by the constructor only.
+    StartupLoader* startup = nullptr;
 };
+
+// The languages built into zrvcfg (the stream layout of "ui.local").
+std::span<const uint8_t> ConfigBuiltInLanguages();
 
 // The setup of a real session: the program folder, config.ini, Qt's dialogs, the desktop.
 MainWindowSetup DefaultMainWindowSetup();
@@ -156,9 +164,10 @@ private:
     void UpdateTitle();
     void PlaceVirtualBadge();
     void FormShow();
-    // What waits for the window to be on the screen: the monitor's start, the other pages'
-    // pictures.
+    // What waits for the window to be on the screen: the monitor's start, the window icon,
+    // the other pages' pictures.
     void AfterFirstPaint();
+    void SetWindowIcon();
     void StartMonitorIfMissing();
     void PlaceOnScreen();
     void OnLanguageChanged(const QString& shortId);

@@ -12,13 +12,33 @@ namespace zrv {
 namespace {
 constexpr QChar Separator = u'/';
 constexpr const char* DefaultLanguageFolder = "0409";
+
+QString WithSeparator(QString path) {
+    if (!path.isEmpty() && !path.endsWith(Separator)) {
+        path += Separator;
+    }
+    return path;
+}
+
+// The picture of a file, or a null image (and a line in the debug log) when the file is
+// missing, empty or unreadable.
+QImage LoadPictureFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        DebugLog("skin picture not found: %s", qUtf8Printable(path));
+        return {};
+    }
+    QImage loaded(path);
+    if (loaded.width() <= 0 || loaded.height() <= 0) {
+        DebugLog("skin picture empty or unreadable: %s", qUtf8Printable(path));
+        return {};
+    }
+    return loaded;
+}
+
 } // namespace
 
 void TImageDataBase::SetImageBasePath(const QString& path) {
-    FBasePath = path;
-    if (!FBasePath.isEmpty() && !FBasePath.endsWith(Separator)) {
-        FBasePath += Separator;
-    }
+    FBasePath = WithSeparator(path);
     IMGDB.clear();
 }
 
@@ -31,8 +51,8 @@ const TuiImageData* TImageDataBase::FindCached(const QString& imageName) const {
     return nullptr;
 }
 
-QString TImageDataBase::PathOf(const QString& imageName, const QString& imageSubPath,
-                               const QString& imagePath) const {
+QString TImageDataBase::PathOf(const QString& basePath, const QString& imageName,
+                               const QString& imageSubPath, const QString& imagePath) {
     if (!imagePath.isEmpty()) {
         return imagePath + imageName;
     }
@@ -40,7 +60,7 @@ QString TImageDataBase::PathOf(const QString& imageName, const QString& imageSub
     // one folder); the part below the base folder is matched the same way here.
     const QString relative =
         imageSubPath.isEmpty() ? imageName : imageSubPath + Separator + imageName;
-    return ResolvePathIgnoringCase(FBasePath, relative);
+    return ResolvePathIgnoringCase(basePath, relative);
 }
 
 bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
@@ -56,18 +76,43 @@ bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
     if (FBasePath.isEmpty() && imagePath.isEmpty()) {
         return false; // no skin folder chosen yet
     }
-    const QString path = PathOf(imageName, imageSubPath, imagePath);
-    if (!QFileInfo(path).isFile()) {
-        DebugLog("skin picture not found: %s", qUtf8Printable(path));
-        return false;
-    }
-    QImage loaded(path);
-    if (loaded.width() <= 0 || loaded.height() <= 0) {
-        DebugLog("skin picture empty or unreadable: %s", qUtf8Printable(path));
+    const QString path = PathOf(FBasePath, imageName, imageSubPath, imagePath);
+    QImage loaded = LoadPictureFile(path);
+    if (loaded.isNull()) {
         return false;
     }
     IMGDB.push_back({imageName, path, loaded});
     target = loaded;
+    return true;
+}
+
+DecodedPictures TImageDataBase::Decode(const QString& basePath,
+                                       std::span<const SkinPictureFile> files) {
+    DecodedPictures decoded{WithSeparator(basePath), {}};
+    if (decoded.basePath.isEmpty()) {
+        return decoded;
+    }
+    for (const SkinPictureFile& file : files) {
+        const QString name = QString::fromUtf8(file.name);
+        const QString path =
+            PathOf(decoded.basePath, name, QString::fromUtf8(file.folder), QString());
+        QImage loaded = LoadPictureFile(path);
+        if (!loaded.isNull()) {
+            decoded.pictures.push_back({name, path, std::move(loaded)});
+        }
+    }
+    return decoded;
+}
+
+bool TImageDataBase::Adopt(DecodedPictures decoded) {
+    if (decoded.basePath != FBasePath) {
+        return false;
+    }
+    for (TuiImageData& picture : decoded.pictures) {
+        if (FindCached(picture.ImageName) == nullptr) {
+            IMGDB.push_back(std::move(picture));
+        }
+    }
     return true;
 }
 

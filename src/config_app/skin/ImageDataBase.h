@@ -3,8 +3,11 @@
 // so later requests for that name never touch the disk until the base folder changes.
 #pragma once
 
+#include "config_app/skin/SkinPictures.h"
+
 #include <QImage>
 #include <QString>
+#include <span>
 #include <vector>
 
 namespace zrv {
@@ -13,6 +16,12 @@ struct TuiImageData {
     QString ImageName; // the file name as requested
     QString ImagePath; // the full path it was loaded from
     QImage Image;
+};
+
+// Pictures decoded outside a store, for the base folder they were found below.
+struct DecodedPictures {
+    QString basePath; // with its trailing separator, as a store keeps it
+    std::vector<TuiImageData> pictures;
 };
 
 class TImageDataBase {
@@ -35,10 +44,19 @@ public:
 
     int CachedCount() const { return static_cast<int>(IMGDB.size()); }
 
+    // Decodes the named pictures below `basePath` the way AssignIMAGE loads them (files
+    // that are missing or unreadable are left out). Touches no store, so it may run on any
+    // thread: zrvcfg decodes the window's pictures while its main thread builds the window.
+    static DecodedPictures Decode(const QString& basePath, std::span<const SkinPictureFile> files);
+    // Keeps the decoded pictures as if AssignIMAGE had loaded them, when they were decoded
+    // for this store's base folder (names already kept stay as they are); false, and
+    // nothing kept, for another folder.
+    bool Adopt(DecodedPictures decoded);
+
 private:
     const TuiImageData* FindCached(const QString& imageName) const;
-    QString PathOf(const QString& imageName, const QString& imageSubPath,
-                   const QString& imagePath) const;
+    static QString PathOf(const QString& basePath, const QString& imageName,
+                          const QString& imageSubPath, const QString& imagePath);
 
     QString FBasePath;
     std::vector<TuiImageData> IMGDB;

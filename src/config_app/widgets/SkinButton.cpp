@@ -112,4 +112,11 @@ void AssignButtonPictures(TImageDataBase& store, TSkinPictureButton& button, con
     button.update();
 }
 
+void AssignButtonPictures(TImageDataBase& store, TSkinPictureButton& button,
+                          const SkinButtonFiles& files) {
+    AssignButtonPictures(store, button, QString::fromUtf8(files.normal),
+                         QString::fromUtf8(files.hot), QString::fromUtf8(files.pressed),
+                         QString::fromUtf8(files.folder));
+}
+
 } // namespace zrv

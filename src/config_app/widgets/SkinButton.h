@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config_app/skin/SkinPainter.h"
+#include "config_app/skin/SkinPictures.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -54,5 +55,7 @@ class TImageDataBase;
 // current one (and so its built-in look).
 void AssignButtonPictures(TImageDataBase& store, TSkinPictureButton& button, const QString& normal,
                           const QString& hot, const QString& pressed, const QString& subFolder);
+void AssignButtonPictures(TImageDataBase& store, TSkinPictureButton& button,
+                          const SkinButtonFiles& files);
 
 } // namespace zrv

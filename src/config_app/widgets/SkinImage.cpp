@@ -41,4 +41,8 @@ void AssignImagePicture(TImageDataBase& store, TSkinImage& image, const QString&
     }
 }
 
+void AssignImagePicture(TImageDataBase& store, TSkinImage& image, const SkinPictureFile& file) {
+    AssignImagePicture(store, image, QString::fromUtf8(file.name), QString::fromUtf8(file.folder));
+}
+
 } // namespace zrv

@@ -2,6 +2,8 @@
 // picture it paints its built-in look: a dark surface.
 #pragma once
 
+#include "config_app/skin/SkinPictures.h"
+
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -36,5 +38,6 @@ class TImageDataBase;
 // control's current one (and so its built-in look).
 void AssignImagePicture(TImageDataBase& store, TSkinImage& image, const QString& name,
                         const QString& subFolder);
+void AssignImagePicture(TImageDataBase& store, TSkinImage& image, const SkinPictureFile& file);
 
 } // namespace zrv

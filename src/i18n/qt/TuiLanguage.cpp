@@ -1,7 +1,7 @@
 #include "i18n/qt/TuiLanguage.h"
 
-#include "common/ProgramFolder.h"
 #include "common/SystemLanguage.h"
+#include "i18n/ProgramLanguages.h"
 #include "i18n/Translate.h"
 #include "i18n/qt/LanguageNames.h"
 
@@ -39,7 +39,12 @@ bool IsWindow(QObject* owner) {
 
 TuiLanguage::TuiLanguage(QObject* owner, std::span<const uint8_t> builtInResource,
                          bool loadLanguageFile)
-    : QObject(owner) {
+    : TuiLanguage(owner,
+                  ProgramLanguages(builtInResource, loadLanguageFile ? ProgramLanguageFile()
+                                                                     : std::filesystem::path())) {}
+
+TuiLanguage::TuiLanguage(QObject* owner, LanguageResource resource)
+    : QObject(owner), resource_(std::move(resource)) {
     // Captions, titles and hints of this platform's controls. Hints first: an action's hint
     // follows its text until set, so it must be taken before the text changes.
     FTranslatePropertyList = {QStringLiteral("toolTip"), QStringLiteral("placeholderText"),
@@ -49,17 +54,11 @@ TuiLanguage::TuiLanguage(QObject* owner, std::span<const uint8_t> builtInResourc
                                   QStringLiteral("QTabBar"),      QStringLiteral("QListWidget"),
                                   QStringLiteral("QTreeWidget"),  QStringLiteral("QComboBox"),
                                   QStringLiteral("QTableWidget"), QStringLiteral("TuiMenuEx")};
-    if (!builtInResource.empty())
-        resource_.LoadFromBytes(builtInResource);
     if (IsWindow(owner)) {
         RegisterForm(owner);
         ++ParentFormCount();
         countedAsFormInstance_ = true;
     }
-    std::filesystem::path languageFile = ProgramFolder() / "ui.local";
-    std::error_code ignored;
-    if (loadLanguageFile && std::filesystem::exists(languageFile, ignored))
-        LoadLanguageFile(languageFile);
 }
 
 TuiLanguage::~TuiLanguage() {

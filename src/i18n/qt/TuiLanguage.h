@@ -25,6 +25,8 @@ public:
     // program folder replaces it when present and sound (unless `loadLanguageFile` is false).
     explicit TuiLanguage(QObject* owner = nullptr, std::span<const uint8_t> builtInResource = {},
                          bool loadLanguageFile = true);
+    // The same with the languages already read (ProgramLanguages), e.g. on another thread.
+    TuiLanguage(QObject* owner, LanguageResource resource);
     ~TuiLanguage() override;
 
     // The current short ID; writing switches the language (see SetLang).

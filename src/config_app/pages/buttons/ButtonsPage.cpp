@@ -4,6 +4,7 @@
 #include "config_app/pages/buttons/ButtonAssignment.h"
 #include "config_app/pages/dpi_pointer/PointerPanel.h"
 #include "config_app/session/EditingSession.h"
+#include "config_app/skin/SkinFonts.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/widgets/AssignmentMenu.h"
 #include "config_app/widgets/MenuEx.h"
@@ -68,7 +69,7 @@ ButtonsPage::ButtonsPage(EditingSession& session, PageServices& services, QWidge
 }
 
 void ButtonsPage::CreateViews() {
-    const QFont viewFont(QStringLiteral("Futura Std Medium"), 9, QFont::Bold);
+    const QFont viewFont(QString::fromUtf8(skin_fonts::Title), 9, QFont::Bold);
     frontViewButton_ =
         new TSkinPictureButton(QStringLiteral("BTNFrontView"), QStringLiteral("FRONT"), this);
     sideViewButton_ =
@@ -96,7 +97,7 @@ void ButtonsPage::CreateViews() {
     sidePicture_->setGeometry(60, PictureTop + 40, skin::MouseSideSize.width * 9 / 10,
                               skin::MouseSideSize.height * 9 / 10 - 20);
 
-    const QFont buttonFont(QStringLiteral("Futura Std Medium"), 9, QFont::Bold);
+    const QFont buttonFont(QString::fromUtf8(skin_fonts::Title), 9, QFont::Bold);
     for (int i = 0; i < ButtonCount; ++i) {
         QWidget* set = i < 8 ? frontSet_ : sideSet_;
         auto* button = new TSkinPictureButton(ButtonName(i), QStringLiteral("Default"), set);
@@ -129,10 +130,8 @@ void ButtonsPage::RefreshFromProfile(ProfilePart part) {
 }
 
 void ButtonsPage::ApplySkin(TImageDataBase& store) {
-    AssignImagePicture(store, *frontPicture_, QStringLiteral("mouse-layout-front.png"),
-                       QStringLiteral("background"));
-    AssignImagePicture(store, *sidePicture_, QStringLiteral("mouse-layout-Side.png"),
-                       QStringLiteral("background"));
+    AssignImagePicture(store, *frontPicture_, skin_files::MouseFront);
+    AssignImagePicture(store, *sidePicture_, skin_files::MouseSide);
     pointer_->ApplySkin(store);
 }
 

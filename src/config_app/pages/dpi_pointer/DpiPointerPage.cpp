@@ -2,6 +2,7 @@
 
 #include "config_app/pages/PageServices.h"
 #include "config_app/session/EditingSession.h"
+#include "config_app/skin/SkinFonts.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
 #include "config_app/widgets/SkinButton.h"
@@ -76,7 +77,7 @@ void DpiPointerPage::CreateRow(int i) {
     row.level->setGeometry(12, 0, 110, 28);
     row.level->SetStaysPressed(true);
     row.level->setProperty("tag", i);
-    row.level->setFont(QFont(QStringLiteral("Futura Std Medium"), 10, QFont::Bold));
+    row.level->setFont(QFont(QString::fromUtf8(skin_fonts::Title), 10, QFont::Bold));
     connect(row.level, &QAbstractButton::clicked, this, [this, i] { LevelToggled(i); });
 
     row.link = new TSkinCheckBox(QStringLiteral("CheckCPI") + n, QStringLiteral("LINK XY"), rect);

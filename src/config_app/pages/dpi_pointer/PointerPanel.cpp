@@ -5,6 +5,7 @@
 #include "config_app/session/EditingSession.h"
 #include "config_app/skin/ImageDataBase.h"
 #include "config_app/skin/SkinPalette.h"
+#include "config_app/skin/SkinPictures.h"
 #include "config_app/widgets/SkinCheck.h"
 #include "config_app/widgets/SkinTrackBar.h"
 
@@ -164,7 +165,7 @@ void PointerPanel::RefreshFromProfile(ProfilePart part) {
 }
 
 void PointerPanel::ApplySkin(TImageDataBase& store) {
-    if (store.AssignIMAGE(test_->Picture(), QStringLiteral("mouse-test.png")))
+    if (store.AssignIMAGE(test_->Picture(), QString::fromUtf8(skin_files::MouseTest.name)))
         test_->update();
 }
 

@@ -304,8 +304,7 @@ void LightingPage::RefreshFromProfile(ProfilePart part) {
 }
 
 void LightingPage::ApplySkin(TImageDataBase& store) {
-    AssignImagePicture(store, *picture_, QStringLiteral("mouse-layout-Color.png"),
-                       QStringLiteral("background"));
+    AssignImagePicture(store, *picture_, skin_files::MouseLighting);
 }
 
 void LightingPage::Retranslate() {}
