@@ -93,7 +93,7 @@ MonitorPeer& MainWindowFixture::Peer() {
     return *peer_;
 }
 
-void MainWindowFixture::CreateWindow() {
+void MainWindowFixture::CreateWindow(bool firstPageOnly) {
     zrv::MainWindowSetup setup;
     setup.programFolder = QStringLiteral(ZRV_BIN_DIR);
     setup.configFile = std::filesystem::path(ZRV_BIN_DIR) / "config.ini";
@@ -115,6 +115,8 @@ void MainWindowFixture::CreateWindow() {
         return true;
     };
     window_ = std::make_unique<zrv::TZRVCFGMAIN>(*dm_, *bus_, std::move(setup));
+    if (!firstPageOnly)
+        window_->BuildRemainingPages();
     bus_->setHandler([this](uint32_t message, int64_t wParam, int64_t lParam) {
         return window_->HandleMessage(message, wParam, lParam);
     });

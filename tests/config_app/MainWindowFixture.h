@@ -65,7 +65,9 @@ public:
 
     // Starts the monitor's stand-in (before the window, so the window does not start zrvmon).
     MonitorPeer& Peer();
-    void CreateWindow();
+    // The window with all its pages, as the user finds it once it has been painted; with
+    // `firstPageOnly`, as it is before its first paint.
+    void CreateWindow(bool firstPageOnly = false);
 
     // What the window asked of the desktop.
     QString loadChoice;

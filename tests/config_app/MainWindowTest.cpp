@@ -22,6 +22,7 @@
 #include "profiles/ProfileFiles.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -128,11 +129,52 @@ TEST(MainWindowStart, StartsTheMonitorAfterTheFirstPaintOnlyWhenItIsNotRunning) 
     }
 }
 
+// Before its first paint the window builds only the page it opens on; the others come after
+// the paint, or at once when chosen, in the current language and with the current profile.
+TEST(MainWindowStart, BuildsTheOtherPagesAfterTheFirstPaintOrWhenChosen) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow(true);
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    EXPECT_NE(window.Pages[0], nullptr);
+    for (int n = 1; n < zrv::TZRVCFGMAIN::PageCount; ++n)
+        EXPECT_EQ(window.Pages[n], nullptr) << n;
+
+    // Chosen early: built in the current language and showing the current profile.
+    struct LanguageBack {
+        zrv::TuiLanguage& language;
+        QString before = language.Lang();
+        ~LanguageBack() { language.SetLang(before); } // the translation is the process's
+    } languageBack{window.Language()};
+    window.Language().SetLang(QStringLiteral("0804"));
+    window.ShowTab(1);
+    ASSERT_NE(window.Pages[1], nullptr);
+    EXPECT_EQ(window.CurrentTab(), 1);
+    const zrv::ConfigPage* dpi = window.Pages[1];
+    const auto* link = dpi->findChild<QAbstractButton*>(QStringLiteral("CheckCPI1"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), QString::fromUtf8("XY 同步"));
+    const auto* x = dpi->findChild<QLabel*>(QStringLiteral("TxtCPI1XNum"));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->text(), QString::number(window.Session().Profile().ConfigInfo.CPIState[0].X));
+
+    bool painted = false;
+    QObject::connect(&window, &zrv::TZRVCFGMAIN::FirstPainted, [&] { painted = true; });
+    window.show();
+    ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
+    for (int n = 0; n < zrv::TZRVCFGMAIN::PageCount; ++n)
+        EXPECT_NE(window.Pages[n], nullptr) << n;
+    EXPECT_EQ(window.Pages[1], dpi); // built once
+    EXPECT_EQ(window.CurrentTab(), 1);
+    // Showing the profile on the pages built late is no change to save.
+    EXPECT_FALSE(window.Session().SettingsChanged());
+    EXPECT_FALSE(window.Session().ReportRateChanged());
+}
+
 // Only the page on the screen gets its pictures before the first paint; every other page
 // has them by the time it is chosen, whether that comes before the paint or after.
 TEST(MainWindowStart, EveryPageHasItsPicturesWhenChosen) {
     MainWindowFixture fixture(false);
-    fixture.CreateWindow();
+    fixture.CreateWindow(true);
     zrv::TZRVCFGMAIN& window = fixture.Window();
     const QImage unskinned = window.Lighting().grab().toImage();
     window.ShowTab(2); // before any paint
@@ -140,7 +182,7 @@ TEST(MainWindowStart, EveryPageHasItsPicturesWhenChosen) {
     EXPECT_NE(chosenEarly, unskinned);
 
     MainWindowFixture second(false);
-    second.CreateWindow();
+    second.CreateWindow(true);
     bool painted = false;
     QObject::connect(&second.Window(), &zrv::TZRVCFGMAIN::FirstPainted, [&] { painted = true; });
     second.Window().show();

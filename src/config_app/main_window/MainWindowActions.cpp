@@ -267,7 +267,7 @@ void TZRVCFGMAIN::OpenHelp() {
 }
 
 void TZRVCFGMAIN::OpenWebsite() {
-    const QUrl target = QUrl::fromUserInput(infoPage_->lblwebsite->text());
+    const QUrl target = QUrl::fromUserInput(Info().lblwebsite->text());
     if (target.isValid() && setup_.services.openUrl)
         setup_.services.openUrl(target);
 }

@@ -7,12 +7,14 @@
 #include "config_app/pages/dpi_pointer/DpiPointerPage.h"
 #include "config_app/pages/info/InfoPage.h"
 #include "config_app/pages/lighting/LightingPage.h"
+#include "config_app/session/EditingSession.h"
 #include "config_app/skin/SkinFonts.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
+#include "i18n/qt/TuiLanguage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -137,16 +139,69 @@ void TZRVCFGMAIN::CreatePages() {
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
     TabControlMain->setGeometry(Margin - 8, PageTop, ClientWidth - 2 * (Margin - 8),
                                 ProfileRowTop - PageTop - 10);
-    buttonsPage_ = new ButtonsPage(*session_, pageServices_, TabControlMain);
-    dpiPage_ = new DpiPointerPage(*session_, pageServices_, TabControlMain);
-    lightingPage_ = new LightingPage(*session_, pageServices_, TabControlMain);
-    infoPage_ = new InfoPage(TabControlMain);
-    Pages[0] = buttonsPage_;
-    Pages[1] = dpiPage_;
-    Pages[2] = lightingPage_;
-    Pages[3] = infoPage_;
-    for (ConfigPage* page : Pages)
-        TabControlMain->addWidget(page);
+    // The page the window opens on; the start puts it into the language and the profile.
+    // The others wait for the first paint (EnsurePage).
+    Pages[0] = NewPage(0);
+    TabControlMain->addWidget(Pages[0]);
+}
+
+ConfigPage* TZRVCFGMAIN::NewPage(int n) {
+    switch (n) {
+    case 0:
+        return buttonsPage_ = new ButtonsPage(*session_, pageServices_, TabControlMain);
+    case 1:
+        return dpiPage_ = new DpiPointerPage(*session_, pageServices_, TabControlMain);
+    case 2:
+        return lightingPage_ = new LightingPage(*session_, pageServices_, TabControlMain);
+    default:
+        infoPage_ = new InfoPage(TabControlMain);
+        connect(infoPage_, &InfoPage::ManualAsked, this, &TZRVCFGMAIN::OpenHelp);
+        connect(infoPage_, &InfoPage::WebsiteAsked, this, &TZRVCFGMAIN::OpenWebsite);
+        return infoPage_;
+    }
+}
+
+ConfigPage* TZRVCFGMAIN::EnsurePage(int n) {
+    if (Pages[n] != nullptr)
+        return Pages[n];
+    ConfigPage* page = NewPage(n);
+    Pages[n] = page;
+    TabControlMain->addWidget(page);
+    // What the start did for the first page: the language, the profile, the pictures.
+    uiLanguage1->TranslateControls(page);
+    page->Retranslate();
+    // Showing the profile is no edit of it (the start clears the marks the same way).
+    const bool settingsChanged = session_->SettingsChanged();
+    const bool reportRateChanged = session_->ReportRateChanged();
+    for (ProfilePart part : page->Parts())
+        page->RefreshFromProfile(part);
+    if (!settingsChanged)
+        session_->ClearSettingsChanged();
+    if (!reportRateChanged)
+        session_->ClearReportRateChanged();
+    if (firstPaintReported_)
+        SkinPage(n);
+    return page;
+}
+
+void TZRVCFGMAIN::BuildRemainingPages() {
+    for (int n = 0; n < PageCount; ++n)
+        EnsurePage(n);
+}
+
+InfoPage& TZRVCFGMAIN::Info() {
+    EnsurePage(3);
+    return *infoPage_;
+}
+
+DpiPointerPage& TZRVCFGMAIN::Dpi() {
+    EnsurePage(1);
+    return *dpiPage_;
+}
+
+LightingPage& TZRVCFGMAIN::Lighting() {
+    EnsurePage(2);
+    return *lightingPage_;
 }
 
 void TZRVCFGMAIN::CreateBottomRow() {

@@ -56,7 +56,8 @@ void TZRVCFGMAIN::ApplyLanguageAndImagePath() {
 
 void TZRVCFGMAIN::RetranslatePages() {
     for (ConfigPage* page : Pages)
-        page->Retranslate();
+        if (page != nullptr) // a page built later is translated then
+            page->Retranslate();
 }
 
 void TZRVCFGMAIN::UpdateTitle() {

@@ -183,17 +183,21 @@ void TZRVCFGMAIN::RegisterCommands() {
             });
             continue;
         }
-        ConfigPage* page = PageShowing(*command.part);
+        // A page built later reads the profile when it is built.
         const ProfilePart part = *command.part;
-        commands.Add(command.name, [page, part](TuiGetSet, void*, uint32_t) {
-            if (page != nullptr)
-                page->RefreshFromProfile(part);
-        });
+        commands.Add(command.name, [this, part](TuiGetSet, void*, uint32_t) { RefreshPart(part); });
     }
 }
 
-ConfigPage* TZRVCFGMAIN::PageShowing(ProfilePart part) const {
+ConfigPage* TZRVCFGMAIN::PageShowing(ProfilePart part) {
+    BuildRemainingPages();
+    return BuiltPageShowing(part);
+}
+
+ConfigPage* TZRVCFGMAIN::BuiltPageShowing(ProfilePart part) const {
     for (ConfigPage* page : Pages) {
+        if (page == nullptr)
+            continue;
         const std::vector<ProfilePart> parts = page->Parts();
         if (std::find(parts.begin(), parts.end(), part) != parts.end())
             return page;
@@ -202,7 +206,7 @@ ConfigPage* TZRVCFGMAIN::PageShowing(ProfilePart part) const {
 }
 
 void TZRVCFGMAIN::RefreshPart(ProfilePart part) {
-    if (ConfigPage* page = PageShowing(part))
+    if (ConfigPage* page = BuiltPageShowing(part))
         page->RefreshFromProfile(part);
 }
 
@@ -223,8 +227,6 @@ void TZRVCFGMAIN::ConnectControls() {
     connect(BtnClose, &QAbstractButton::clicked, this, &TZRVCFGMAIN::CancelClick);
     connect(BTNMIN, &QAbstractButton::clicked, this, [this] { showMinimized(); });
     connect(BtnHelp, &QAbstractButton::clicked, this, &TZRVCFGMAIN::OpenHelp);
-    connect(infoPage_, &InfoPage::ManualAsked, this, &TZRVCFGMAIN::OpenHelp);
-    connect(infoPage_, &InfoPage::WebsiteAsked, this, &TZRVCFGMAIN::OpenWebsite);
     connect(BtnRestor, &QAbstractButton::clicked, this, &TZRVCFGMAIN::RestoreClick);
     connect(BtnRestoreall, &QAbstractButton::clicked, this, &TZRVCFGMAIN::RestoreAllClick);
     connect(BtnLoad, &QAbstractButton::clicked, this, [this] { LoadProfileFile(); });
@@ -289,14 +291,17 @@ void TZRVCFGMAIN::OnLanguageChanged(const QString& shortId) {
 }
 
 int TZRVCFGMAIN::CurrentTab() const {
-    return TabControlMain->currentIndex();
+    const auto shown =
+        std::find(std::begin(Pages), std::end(Pages), TabControlMain->currentWidget());
+    return shown == std::end(Pages) ? 0 : static_cast<int>(shown - std::begin(Pages));
 }
 
 void TZRVCFGMAIN::ShowTab(int n) {
     if (n < 0 || n >= PageCount)
         return;
+    EnsurePage(n);
     SkinPage(n); // a page chosen before its pictures came after the first paint
-    TabControlMain->setCurrentIndex(n);
+    TabControlMain->setCurrentWidget(Pages[n]);
     for (TSkinPictureButton* tab : TabButtons)
         tab->setChecked(tab->property("tag").toInt() == n);
 }
@@ -323,6 +328,7 @@ void TZRVCFGMAIN::FormShow() {
 }
 
 void TZRVCFGMAIN::AfterFirstPaint() {
+    BuildRemainingPages();
     StartMonitorIfMissing();
     SetWindowIcon(); // for the task bar only: the borderless window draws none
     SkinPendingPages();

@@ -113,12 +113,17 @@ public:
     ProgressDisplay& Progress() { return *progress_; }
     QTimer& CloseTimer() { return *Timer2; }
     EditingSession& Session() { return *session_; }
-    InfoPage& Info() { return *infoPage_; }
+    // The pages; one not built yet (the window builds the buttons page first, the others
+    // after its first paint) is built when asked for.
+    InfoPage& Info();
     ButtonsPage& Buttons() { return *buttonsPage_; }
-    DpiPointerPage& Dpi() { return *dpiPage_; }
-    LightingPage& Lighting() { return *lightingPage_; }
-    // The page that shows `part` of the profile, or null when none does.
-    ConfigPage* PageShowing(ProfilePart part) const;
+    DpiPointerPage& Dpi();
+    LightingPage& Lighting();
+    // The page that shows `part` of the profile (built when it was not), or null when none
+    // does.
+    ConfigPage* PageShowing(ProfilePart part);
+    // Builds every page not built yet, as the first paint does.
+    void BuildRemainingPages();
 
     // The data command registry: each command but "SetProfileBtn" refreshes one page from
     // the current profile.
@@ -139,6 +144,12 @@ private:
     void CreateControls();
     void CreateHeader();
     void CreatePages();
+    // Builds page `n` unless it exists, in the current language and with the current
+    // profile; answers it.
+    ConfigPage* EnsurePage(int n);
+    ConfigPage* NewPage(int n);
+    // The built page that shows `part`, or null.
+    ConfigPage* BuiltPageShowing(ProfilePart part) const;
     void CreateBottomRow();
     TSkinPictureButton* AddButton(const char* name, const char* text, QWidget* parent,
                                   const QRect& geometry);

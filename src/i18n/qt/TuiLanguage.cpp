@@ -99,6 +99,11 @@ void TuiLanguage::WalkRegisteredForms(bool apply, QStringList& collected) const 
             WalkControls(form, options, collected);
 }
 
+void TuiLanguage::TranslateControls(QObject* root) const {
+    QStringList collected;
+    WalkControls(root, WalkOptions(true), collected);
+}
+
 QStringList TuiLanguage::CollectTexts() const {
     QStringList collected;
     WalkRegisteredForms(false, collected);

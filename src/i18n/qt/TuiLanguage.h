@@ -69,6 +69,8 @@ public:
 
     // The key texts found on the registered windows (a walk that changes nothing).
     QStringList CollectTexts() const;
+    // Puts the controls of `root`, built after the last switch, into the current language.
+    void TranslateControls(QObject* root) const;
 
     // Adds a window (a dialog, a menu without parent) to the walk of every switch.
     static void RegisterForm(QObject* window);
