@@ -1,8 +1,8 @@
 // What the configuration window reads from disk before it can show: the profile store (on
 // the first start it is created), the macro database, the languages and the skin pictures
-// of the window and its pages. zrvcfg reads them on a second thread from its first line on,
-// while the main thread connects to the display and builds the controls; each Take waits
-// for its part and throws what reading that part threw.
+// of its first paint. zrvcfg reads them on a second thread from its start on, while the
+// main thread connects to the display and builds the controls; each Take waits for its part
+// and throws what reading that part threw.
 //
 // Order on the thread: the store, the languages, the macro database, then, once the program
 // says the display is connected (the font database needs it; no image plugin is looked up
