@@ -243,8 +243,6 @@ void TZRVCFGMAIN::InitMainWindow() {
     // The session took the lighting and pointer copies from the current profile.
     FillLanguageBox();
     ApplyLanguageAndImagePath();
-    if (setup_.startup != nullptr) // kept when decoded for the folder just chosen
-        ImageDataBase().Adopt(setup_.startup->TakePictures());
     SelectLanguageEntry(dm_.FAllProfileSettingInfo.CurrentLanguage);
     const int slot = dm_.FProfileIndex;
     FProfilePath = QString::fromStdU16String(
@@ -253,6 +251,9 @@ void TZRVCFGMAIN::InitMainWindow() {
     RefreshPagesFromAllSettings();
     session_->ClearSettingsChanged();
     session_->ClearReportRateChanged();
+    // The pictures were decoded meanwhile; kept when decoded for the folder chosen above.
+    if (setup_.startup != nullptr)
+        ImageDataBase().Adopt(setup_.startup->TakePictures());
     LoadSkin();
 }
 

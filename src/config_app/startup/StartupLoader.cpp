@@ -87,11 +87,13 @@ void StartupLoader::Run() {
         pictures_.set_value({});
         return;
     }
-    WarmFontDatabase();
+    // The pictures first: the window waits for them at the end of its constructor, while it
+    // lays out its first text only when it shows.
     const QString folder = SkinFolderForLanguage(
         programFolder_, QString::fromUtf16(shortId.data(), static_cast<qsizetype>(shortId.size())));
     const std::vector<SkinPictureFile> files = FirstPaintPictures();
     pictures_.set_value(TImageDataBase::Decode(folder, files));
+    WarmFontDatabase();
 }
 
 std::unique_ptr<TDM> StartupLoader::TakeStore() {

@@ -5,8 +5,8 @@
 // and throws what reading that part threw.
 //
 // Order on the thread: the store, the languages, the macro database, then, once the program
-// says the display is connected (the font database needs it; no image plugin is looked up
-// while Qt starts), the font database and the pictures of the language's skin folder.
+// says the display is connected (no image plugin is looked up while Qt starts; the font
+// database needs it), the pictures of the language's skin folder and the font database.
 #pragma once
 
 #include "config_app/skin/ImageDataBase.h"
