@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "MouseButtonSetup.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,24 +31,13 @@ constexpr int MuteButton = 4;
 constexpr int ProfileButton = 5;
 constexpr int ReportRateButton = 6;
 
-void SetBasicFunction(TBUTTONFUNCINFO& entry, int32_t code) {
-    entry.FunctionClass = FunctionClassBasic;
-    entry.FunctionCode = code;
-}
-
 // Button 4 mutes the microphone, 5 steps the profile, 6 steps the report rate down from
 // 500 Hz (the mouse then reports 250 Hz: code 4).
 void PrepareProfile(TMouseProfileInfo& profile) {
     TMOUSECONFIGINFO& config = profile.ConfigInfo;
-    TBUTTONFUNCINFO& mute = config.ButtonFuncInfo[MuteButton];
-    mute.FunctionRowIndex = MicrophoneMuteRow;
-    mute.FunctionClass = FunctionClassHostNotify;
-    mute.FunctionCode = FunctionCodeHostNotify;
-    mute.MenuItemID = MicrophoneMuteMenuID;
-    const auto mask = GetNotifyMask(MuteButton);
-    std::copy(mask.begin(), mask.end(), mute.NotifyMask);
-    SetBasicFunction(config.ButtonFuncInfo[ProfileButton], FunctionCodeProfileSwitch);
-    SetBasicFunction(config.ButtonFuncInfo[ReportRateButton], FunctionCodeReportRateDown);
+    zrvtest::AssignMicrophoneMute(config, MuteButton);
+    zrvtest::AssignBasicFunction(config, ProfileButton, FunctionCodeProfileSwitch);
+    zrvtest::AssignBasicFunction(config, ReportRateButton, FunctionCodeReportRateDown);
     config.ReportRate = 500;
 }
 

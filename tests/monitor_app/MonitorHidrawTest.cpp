@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "MouseButtonSetup.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,13 +46,7 @@ protected:
     void WriteMuteButton() {
         {
             TDM store(ConfigFile);
-            TBUTTONFUNCINFO& mute = store.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[MuteButton];
-            mute.FunctionRowIndex = MicrophoneMuteRow;
-            mute.FunctionClass = FunctionClassHostNotify;
-            mute.FunctionCode = FunctionCodeHostNotify;
-            mute.MenuItemID = MicrophoneMuteMenuID;
-            const auto mask = GetNotifyMask(MuteButton);
-            std::copy(mask.begin(), mask.end(), mute.NotifyMask);
+            zrvtest::AssignMicrophoneMute(store.FCurrentProfileInfo.ConfigInfo, MuteButton);
             store.SaveCurrentProfileInfoToRegistry();
             store.SaveCurrentProfileInfoToFile();
         }

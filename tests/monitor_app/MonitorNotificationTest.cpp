@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "MouseButtonSetup.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,27 +41,16 @@ constexpr int DpiUpButton = 7;
 constexpr int LightButton = 8;
 constexpr uint16_t LevelDpi[] = {400, 800, 1600, 3200, 6400};
 
-void SetBasicFunction(TBUTTONFUNCINFO& entry, int32_t code) {
-    entry.FunctionClass = FunctionClassBasic;
-    entry.FunctionCode = code;
-}
-
 // The same buttons in every profile, so presses act alike after a profile switch; five
 // enabled DPI levels with the first (400) in use, as a fresh mouse has it; 500 Hz; the
 // standard light mode.
 void PrepareProfile(TMouseProfileInfo& profile) {
     TMOUSECONFIGINFO& config = profile.ConfigInfo;
-    TBUTTONFUNCINFO& mute = config.ButtonFuncInfo[MuteButton];
-    mute.FunctionRowIndex = MicrophoneMuteRow;
-    mute.FunctionClass = FunctionClassHostNotify;
-    mute.FunctionCode = FunctionCodeHostNotify;
-    mute.MenuItemID = MicrophoneMuteMenuID;
-    const auto mask = GetNotifyMask(MuteButton);
-    std::copy(mask.begin(), mask.end(), mute.NotifyMask);
-    SetBasicFunction(config.ButtonFuncInfo[ProfileButton], FunctionCodeProfileSwitch);
-    SetBasicFunction(config.ButtonFuncInfo[ReportRateButton], FunctionCodeReportRateDown);
-    SetBasicFunction(config.ButtonFuncInfo[DpiUpButton], FunctionCodeDpiUp);
-    SetBasicFunction(config.ButtonFuncInfo[LightButton], FunctionCodeLightSwitch);
+    zrvtest::AssignMicrophoneMute(config, MuteButton);
+    zrvtest::AssignBasicFunction(config, ProfileButton, FunctionCodeProfileSwitch);
+    zrvtest::AssignBasicFunction(config, ReportRateButton, FunctionCodeReportRateDown);
+    zrvtest::AssignBasicFunction(config, DpiUpButton, FunctionCodeDpiUp);
+    zrvtest::AssignBasicFunction(config, LightButton, FunctionCodeLightSwitch);
     config.ReportRate = 500;
     for (int level = 0; level < 5; ++level) {
         config.CPIState[level].X = LevelDpi[level];
