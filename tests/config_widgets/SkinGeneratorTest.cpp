@@ -1,5 +1,7 @@
 #include "QtTestApp.h"
 
+#include "config_app/skin/PicturePack.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
@@ -97,6 +99,23 @@ TEST_F(SkinGeneratorTest, DrawsEveryRequestedPictureForEachLanguage) {
         QImageReader icon(out.filePath(QLatin1String(language) + "/icons/logo.ico"));
         EXPECT_TRUE(icon.canRead()) << language;
         EXPECT_GE(icon.imageCount(), 4) << language;
+    }
+}
+
+TEST_F(SkinGeneratorTest, PacksTheFirstPaintPicturesOfEachLanguage) {
+    QTemporaryDir out;
+    ASSERT_EQ(RunGenerator({out.path()}), 0);
+    const std::vector<zrv::SkinPictureFile> firstPaint = zrv::FirstPaintPictures();
+    for (const char* language : {"0409", "0804", "0404"}) {
+        const QString folder = out.filePath(QLatin1String(language));
+        const zrv::PackedPictures packed = zrv::ReadPicturePack(
+            folder + u'/' + QLatin1String(zrv::PicturePackFileName), folder, firstPaint);
+        EXPECT_TRUE(packed.stale.empty()) << language;
+        // Every first-paint picture the skin has is served, as its file decodes. The mouse
+        // test picture is not drawn: the pointer panel paints its own when a skin has none.
+        EXPECT_EQ(packed.decoded.pictures.size(), firstPaint.size() - 1) << language;
+        for (const zrv::TuiImageData& picture : packed.decoded.pictures)
+            EXPECT_EQ(picture.Image, QImage(picture.ImagePath)) << qPrintable(picture.ImagePath);
     }
 }
 

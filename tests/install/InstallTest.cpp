@@ -110,6 +110,7 @@ const char* const InstalledFiles[] = {
     "share/zrv/profile.schema.json",
     "share/zrv/ui.local",
     "share/zrv/images/0409/background/cfgMainback.png",
+    "share/zrv/images/0409/first-paint.pictures",
     "share/zrv/images/0804/icons/logo.ico",
     "share/zrv/images/0404/buttons/ok-1.png",
     "share/zrv/help/0409/index.html",

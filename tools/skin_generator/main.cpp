@@ -4,6 +4,7 @@
 #include "IcoWriter.h"
 #include "MousePictures.h"
 
+#include "config_app/skin/PicturePack.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 
@@ -155,6 +156,14 @@ bool WriteLanguage(const QDir& languageFolder, const std::vector<Picture>& pictu
         std::fprintf(stderr, "cannot write %s\n", qPrintable(icon));
         return false;
     }
+    // The first paint's pictures, decoded once here rather than at every start.
+    const std::vector<zrv::SkinPictureFile> firstPaint = zrv::FirstPaintPictures();
+    QString error;
+    if (!zrv::WritePicturePack(languageFolder.filePath(QLatin1String(zrv::PicturePackFileName)),
+                               languageFolder.path(), firstPaint, &error)) {
+        std::fprintf(stderr, "cannot write the picture pack: %s\n", qPrintable(error));
+        return false;
+    }
     return true;
 }
 
@@ -175,7 +184,8 @@ bool WriteThemeIcons(const QDir& folder, const QString& name) {
 constexpr char Usage[] =
     "usage: zrv_skin_generator <images folder>\n"
     "       zrv_skin_generator --icons <theme folder> <icon name>\n"
-    "Draws the skin pictures into <images folder>/<language>/, or the program's icon into\n"
+    "Draws the skin pictures into <images folder>/<language>/ with the pack of the first\n"
+    "paint's decoded pictures, or the program's icon into\n"
     "<theme folder>/<N>x<N>/apps/<icon name>.png.\n";
 
 } // namespace

@@ -93,12 +93,10 @@ DecodedPictures TImageDataBase::Decode(const QString& basePath,
         return decoded;
     }
     for (const SkinPictureFile& file : files) {
-        const QString name = QString::fromUtf8(file.name);
-        const QString path =
-            PathOf(decoded.basePath, name, QString::fromUtf8(file.folder), QString());
+        const QString path = PicturePath(decoded.basePath, file);
         QImage loaded = LoadPictureFile(path);
         if (!loaded.isNull()) {
-            decoded.pictures.push_back({name, path, std::move(loaded)});
+            decoded.pictures.push_back({QString::fromUtf8(file.name), path, std::move(loaded)});
         }
     }
     return decoded;
@@ -114,6 +112,11 @@ bool TImageDataBase::Adopt(DecodedPictures decoded) {
         }
     }
     return true;
+}
+
+QString PicturePath(const QString& basePath, const SkinPictureFile& file) {
+    return TImageDataBase::PathOf(basePath, QString::fromUtf8(file.name),
+                                  QString::fromUtf8(file.folder), QString());
 }
 
 TImageDataBase& ImageDataBase() {

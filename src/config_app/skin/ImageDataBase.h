@@ -53,14 +53,21 @@ public:
     // nothing kept, for another folder.
     bool Adopt(DecodedPictures decoded);
 
-private:
-    const TuiImageData* FindCached(const QString& imageName) const;
+    // The file a picture name stands for: `imagePath` + name when a path is given, else the
+    // name in `imageSubPath` below `basePath`, matched without regard to case.
     static QString PathOf(const QString& basePath, const QString& imageName,
                           const QString& imageSubPath, const QString& imagePath);
+
+private:
+    const TuiImageData* FindCached(const QString& imageName) const;
 
     QString FBasePath;
     std::vector<TuiImageData> IMGDB;
 };
+
+// Where a skin picture of `file` is below `basePath` (a folder with its trailing separator),
+// found the way the store finds it.
+QString PicturePath(const QString& basePath, const SkinPictureFile& file);
 
 // The program's one picture store. Created on first use; the program start points it at
 // the program folder's "images/0409" before any window is built.

@@ -1,11 +1,14 @@
 #include "config_app/startup/StartupLoader.h"
 
+#include "config_app/skin/PicturePack.h"
 #include "config_app/skin/SkinPictures.h"
 #include "i18n/ProgramLanguages.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/TDM.h"
 
+#include <QDir>
 #include <QFontDatabase>
+#include <fontconfig/fontconfig.h>
 
 #include <exception>
 #include <string>
@@ -14,9 +17,15 @@ namespace zrv {
 
 namespace {
 
-// Reading the system's fonts (fontconfig's configuration and caches) is the slowest step of
-// the first text a window lays out. The database is the process's (and thread-safe), so the
-// main thread finds it read. Loaded fonts are kept per thread: those are left to it.
+// Reading the system's fonts is the slowest step of the first text a window lays out.
+// Fontconfig's configuration (its XML files and caches) needs nothing of Qt: it is read while
+// the main thread connects to the display. Qt's font database needs the display; it is the
+// process's (and thread-safe), so the main thread finds it filled. Loaded fonts are kept per
+// thread: those are left to it.
+void LoadFontConfiguration() {
+    FcInit();
+}
+
 void WarmFontDatabase() {
     QFontDatabase::families();
 }
@@ -83,16 +92,30 @@ void StartupLoader::Run() {
         macroSet_.set_exception(std::current_exception());
     }
 
-    if (!WaitForDisplay()) {
-        pictures_.set_value({});
-        return;
-    }
-    // The pictures first: the window waits for them at the end of its constructor, while it
-    // lays out its first text only when it shows.
+    // The skin folder's pack serves what it holds for the files' current bytes, before the
+    // display is connected; the rest is decoded once it is (image plugins are not looked up
+    // while Qt starts).
     const QString folder = SkinFolderForLanguage(
         programFolder_, QString::fromUtf16(shortId.data(), static_cast<qsizetype>(shortId.size())));
     const std::vector<SkinPictureFile> files = FirstPaintPictures();
-    pictures_.set_value(TImageDataBase::Decode(folder, files));
+    PackedPictures packed =
+        ReadPicturePack(QDir(folder).filePath(QLatin1String(PicturePackFileName)), folder, files);
+    const bool decodeRest = !packed.stale.empty();
+    if (!decodeRest)
+        pictures_.set_value(std::move(packed.decoded));
+
+    LoadFontConfiguration(); // while the main thread connects to the display
+    if (!WaitForDisplay()) {
+        if (decodeRest)
+            pictures_.set_value({});
+        return;
+    }
+    if (decodeRest) {
+        DecodedPictures decoded = TImageDataBase::Decode(folder, packed.stale);
+        for (TuiImageData& picture : decoded.pictures)
+            packed.decoded.pictures.push_back(std::move(picture));
+        pictures_.set_value(std::move(packed.decoded));
+    }
     WarmFontDatabase();
 }
 

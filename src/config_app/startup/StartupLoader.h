@@ -4,9 +4,10 @@
 // main thread connects to the display and builds the controls; each Take waits for its part
 // and throws what reading that part threw.
 //
-// Order on the thread: the store, the languages, the macro database, then, once the program
-// says the display is connected (no image plugin is looked up while Qt starts; the font
-// database needs it), the pictures of the language's skin folder and the font database.
+// Order on the thread: the store, the languages, the macro database, the pictures the skin
+// folder's picture pack holds, fontconfig's configuration; then, once the program says the
+// display is connected (no image plugin is looked up while Qt starts; Qt's font database
+// needs it), the pictures the pack lacks and the font database.
 #pragma once
 
 #include "config_app/skin/ImageDataBase.h"
@@ -38,7 +39,7 @@ public:
     StartupLoader(const StartupLoader&) = delete;
     StartupLoader& operator=(const StartupLoader&) = delete;
 
-    // The application object exists: the pictures may be decoded.
+    // The application object exists: pictures may be decoded and fonts listed.
     void DisplayReady();
 
     // Each may be taken once. TakeStore throws std::filesystem::filesystem_error when the
