@@ -6,7 +6,9 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
+#include <dlfcn.h>
 #include <functional>
+#include <optional>
 
 namespace zrv {
 
@@ -14,63 +16,113 @@ namespace {
 
 constexpr const char* MouseSchema = "org.gnome.desktop.peripherals.mouse";
 
+// GIO is opened the first time a GNOME backend is asked for: only GNOME sessions use it, and
+// loading it (with GObject and their dependencies) with every program that links the pointer
+// settings cost each start a few milliseconds. Null when the library or a function is missing.
+struct Gio {
+    decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
+    decltype(&g_settings_schema_source_lookup) schemaSourceLookup;
+    decltype(&g_settings_schema_has_key) schemaHasKey;
+    decltype(&g_settings_schema_unref) schemaUnref;
+    decltype(&g_settings_new_full) settingsNewFull;
+    decltype(&g_settings_sync) settingsSync;
+    decltype(&g_settings_set_string) setString;
+    decltype(&g_settings_set_double) setDouble;
+    decltype(&g_settings_set_int) setInt;
+    decltype(&g_object_ref) objectRef;
+    decltype(&g_object_unref) objectUnref;
+};
+
+template <class Function> bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Gio* LoadGio() {
+    static const std::optional<Gio> gio = []() -> std::optional<Gio> {
+        // Kept open for the process: settings objects and their modules live on.
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        Gio g{};
+        if (library &&
+            Resolve(library, "g_settings_schema_source_get_default", g.schemaSourceGetDefault) &&
+            Resolve(library, "g_settings_schema_source_lookup", g.schemaSourceLookup) &&
+            Resolve(library, "g_settings_schema_has_key", g.schemaHasKey) &&
+            Resolve(library, "g_settings_schema_unref", g.schemaUnref) &&
+            Resolve(library, "g_settings_new_full", g.settingsNewFull) &&
+            Resolve(library, "g_settings_sync", g.settingsSync) &&
+            Resolve(library, "g_settings_set_string", g.setString) &&
+            Resolve(library, "g_settings_set_double", g.setDouble) &&
+            Resolve(library, "g_settings_set_int", g.setInt) &&
+            Resolve(library, "g_object_ref", g.objectRef) &&
+            Resolve(library, "g_object_unref", g.objectUnref))
+            return g;
+        return std::nullopt;
+    }();
+    return gio ? &*gio : nullptr;
+}
+
 // Looks the schema up first: creating settings of a missing schema would abort the process.
-GSettingsSchema* LookupMouseSchema() {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    return source ? g_settings_schema_source_lookup(source, MouseSchema, TRUE) : nullptr;
+GSettingsSchema* LookupMouseSchema(const Gio& gio) {
+    GSettingsSchemaSource* source = gio.schemaSourceGetDefault();
+    return source ? gio.schemaSourceLookup(source, MouseSchema, TRUE) : nullptr;
 }
 
 // Runs `set` on the mouse settings when the schema has `key`, and waits until the value
 // has reached the store.
 PointerSettingResult WithMouseKey(GSettingsBackend* backend, const char* key,
-                                  const std::function<gboolean(GSettings*)>& set) {
-    GSettingsSchema* schema = LookupMouseSchema();
+                                  const std::function<gboolean(const Gio&, GSettings*)>& set) {
+    const Gio* gio = LoadGio();
+    GSettingsSchema* schema = gio ? LookupMouseSchema(*gio) : nullptr;
     if (!schema) {
         return PointerSettingResult::Unsupported;
     }
-    if (!g_settings_schema_has_key(schema, key)) {
-        g_settings_schema_unref(schema);
+    if (!gio->schemaHasKey(schema, key)) {
+        gio->schemaUnref(schema);
         return PointerSettingResult::Unsupported;
     }
-    GSettings* settings = g_settings_new_full(schema, backend, nullptr);
-    const gboolean written = set(settings);
-    g_settings_sync();
-    g_object_unref(settings);
-    g_settings_schema_unref(schema);
+    GSettings* settings = gio->settingsNewFull(schema, backend, nullptr);
+    const gboolean written = set(*gio, settings);
+    gio->settingsSync();
+    gio->objectUnref(settings);
+    gio->schemaUnref(schema);
     return written ? PointerSettingResult::Done : PointerSettingResult::Failed;
 }
 
 } // namespace
 
-GnomePointerBackend::GnomePointerBackend(GSettingsBackend* backend)
-    : backend_(backend ? static_cast<GSettingsBackend*>(g_object_ref(backend)) : nullptr) {}
+GnomePointerBackend::GnomePointerBackend(GSettingsBackend* backend) {
+    // A backend handed in was made through GIO, so GIO is there to keep it.
+    if (backend && LoadGio())
+        backend_ = static_cast<GSettingsBackend*>(LoadGio()->objectRef(backend));
+}
 
 GnomePointerBackend::~GnomePointerBackend() {
     if (backend_) {
-        g_object_unref(backend_);
+        LoadGio()->objectUnref(backend_);
     }
 }
 
 bool GnomePointerBackend::Available() {
-    GSettingsSchema* schema = LookupMouseSchema();
+    const Gio* gio = LoadGio();
+    GSettingsSchema* schema = gio ? LookupMouseSchema(*gio) : nullptr;
     if (!schema) {
         return false;
     }
-    g_settings_schema_unref(schema);
+    gio->schemaUnref(schema);
     return true;
 }
 
 PointerSettingResult GnomePointerBackend::SetAcceleration(int level) {
     const char* profile = IsFlatProfileLevel(level) ? "flat" : "adaptive";
-    return WithMouseKey(backend_, "accel-profile", [profile](GSettings* settings) {
-        return g_settings_set_string(settings, "accel-profile", profile);
+    return WithMouseKey(backend_, "accel-profile", [profile](const Gio& gio, GSettings* settings) {
+        return gio.setString(settings, "accel-profile", profile);
     });
 }
 
 PointerSettingResult GnomePointerBackend::SetSpeed(int speed) {
     const double value = LibinputSpeedOf(speed);
-    return WithMouseKey(backend_, "speed", [value](GSettings* settings) {
-        return g_settings_set_double(settings, "speed", value);
+    return WithMouseKey(backend_, "speed", [value](const Gio& gio, GSettings* settings) {
+        return gio.setDouble(settings, "speed", value);
     });
 }
 
@@ -79,9 +131,10 @@ PointerSettingResult GnomePointerBackend::SetWheelLines(int) {
 }
 
 PointerSettingResult GnomePointerBackend::SetDoubleClickTime(int milliseconds) {
-    return WithMouseKey(backend_, "double-click", [milliseconds](GSettings* settings) {
-        return g_settings_set_int(settings, "double-click", milliseconds);
-    });
+    return WithMouseKey(backend_, "double-click",
+                        [milliseconds](const Gio& gio, GSettings* settings) {
+                            return gio.setInt(settings, "double-click", milliseconds);
+                        });
 }
 
 } // namespace zrv
