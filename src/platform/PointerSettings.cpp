@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace zrv {
 
@@ -44,10 +45,24 @@ std::unique_ptr<PointerBackend> BackendNamed(const std::string& name) {
     return nullptr;
 }
 
+std::string NameOf(const PointerBackend* backend) {
+    return backend ? backend->Name() : "none";
+}
+
 } // namespace
 
 PointerSettings::PointerSettings(std::unique_ptr<PointerBackend> backend)
     : backend_(std::move(backend)) {}
+
+PointerSettings::PointerSettings(Chooser chooser) : chooser_(std::move(chooser)) {}
+
+PointerBackend* PointerSettings::Backend() const {
+    if (chooser_) {
+        backend_ = std::exchange(chooser_, {})();
+        DebugLog("pointer: settings go to %s", NameOf(backend_.get()).c_str());
+    }
+    return backend_.get();
+}
 
 std::unique_ptr<PointerBackend> PointerSettings::ChooseBackend() {
     const std::string forced = Lowered(std::getenv("ZRV_POINTER_BACKEND"));
@@ -69,35 +84,36 @@ std::unique_ptr<PointerBackend> PointerSettings::ChooseBackend() {
 }
 
 std::shared_ptr<PointerSettings> PointerSettings::ForRunningDesktop() {
-    auto settings = std::make_shared<PointerSettings>(ChooseBackend());
-    DebugLog("pointer: settings go to %s", settings->BackendName().c_str());
-    return settings;
+    return std::shared_ptr<PointerSettings>(new PointerSettings(Chooser(ChooseBackend)));
 }
 
 std::string PointerSettings::BackendName() const {
-    return backend_ ? backend_->Name() : "none";
+    std::lock_guard lock(mutex_);
+    return NameOf(Backend());
 }
 
 void PointerSettings::ApplyPointerSettings(const TPointerSettingsBlock& block) {
     std::lock_guard lock(mutex_);
-    if (!backend_) {
+    PointerBackend* backend = Backend();
+    if (!backend) {
         Report("pointer settings", PointerSettingResult::Unsupported);
         return;
     }
     if (IsAccelerationLevel(block.AccelerationLevel)) {
-        Report("acceleration", backend_->SetAcceleration(block.AccelerationLevel));
+        Report("acceleration", backend->SetAcceleration(block.AccelerationLevel));
     } else {
         DebugLog("pointer: acceleration level %d has no parameters, left as it is",
                  block.AccelerationLevel);
     }
-    Report("pointer speed", backend_->SetSpeed(block.PointerSpeed));
-    Report("wheel scroll lines", backend_->SetWheelLines(block.WheelScrollLines));
+    Report("pointer speed", backend->SetSpeed(block.PointerSpeed));
+    Report("wheel scroll lines", backend->SetWheelLines(block.WheelScrollLines));
 }
 
 void PointerSettings::SetDoubleClickTime(int milliseconds) {
     std::lock_guard lock(mutex_);
-    Report("double-click time", backend_ ? backend_->SetDoubleClickTime(milliseconds)
-                                         : PointerSettingResult::Unsupported);
+    PointerBackend* backend = Backend();
+    Report("double-click time",
+           backend ? backend->SetDoubleClickTime(milliseconds) : PointerSettingResult::Unsupported);
 }
 
 std::set<std::string> PointerSettings::Unsupported() const {
@@ -106,7 +122,7 @@ std::set<std::string> PointerSettings::Unsupported() const {
 }
 
 void PointerSettings::Report(const char* setting, PointerSettingResult result) {
-    const std::string what = BackendName() + ": " + setting;
+    const std::string what = NameOf(backend_.get()) + ": " + setting;
     switch (result) {
     case PointerSettingResult::Done:
         return;

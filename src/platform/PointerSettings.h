@@ -9,6 +9,7 @@
 #include "platform/PointerBackend.h"
 #include "platform/PointerSettingsBlock.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -21,7 +22,8 @@ public:
     // A null backend: nothing can be set, every setting is reported as unsupported.
     explicit PointerSettings(std::unique_ptr<PointerBackend> backend);
 
-    // The backend for the running desktop (see above).
+    // The backend for the running desktop (see above), chosen when a setting is first made:
+    // finding it may ask the X server, which a program's start need not wait for.
     static std::shared_ptr<PointerSettings> ForRunningDesktop();
     static std::unique_ptr<PointerBackend> ChooseBackend();
 
@@ -38,9 +40,15 @@ public:
     std::set<std::string> Unsupported() const;
 
 private:
+    using Chooser = std::function<std::unique_ptr<PointerBackend>()>;
+    explicit PointerSettings(Chooser chooser);
+
+    // The backend (null for none), chosen on the first call. The mutex is held.
+    PointerBackend* Backend() const;
     void Report(const char* setting, PointerSettingResult result);
 
-    std::unique_ptr<PointerBackend> backend_;
+    mutable Chooser chooser_; // empty once the backend is chosen
+    mutable std::unique_ptr<PointerBackend> backend_;
     mutable std::mutex mutex_; // the backend is used by one caller at a time
     std::set<std::string> unsupported_;
 };

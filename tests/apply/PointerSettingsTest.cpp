@@ -186,6 +186,19 @@ TEST_F(X11PointerTest, DesktopDecidesTheBackend) {
     unsetenv("DISPLAY");
 }
 
+TEST(GnomePointerTest, TheRunningDesktopsBackendIsChosenWhenASettingIsFirstMade) {
+    // Made while no backend is wanted: the choice waits for the first setting.
+    setenv("ZRV_POINTER_BACKEND", "none", 1);
+    const std::shared_ptr<PointerSettings> settings = PointerSettings::ForRunningDesktop();
+    setenv("ZRV_POINTER_BACKEND", "gnome", 1);
+    settings->SetDoubleClickTime(333);
+    unsetenv("ZRV_POINTER_BACKEND");
+    EXPECT_EQ(settings->BackendName(), "GNOME");
+    EXPECT_NE(ReadFile(gsettingsHome.folder / "glib-2.0" / "settings" / "keyfile")
+                  .find("double-click=333"),
+              std::string::npos);
+}
+
 TEST(GnomePointerTest, SettingsReachTheKeyfile) {
     ASSERT_TRUE(GnomePointerBackend::Available()) << "gsettings-desktop-schemas missing";
     PointerSettings settings(std::make_unique<GnomePointerBackend>());
