@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace zrv {
 
@@ -116,6 +118,15 @@ struct TuiMacroSetDb {
     uint16_t MacroSetArrayCount;
     uint8_t Pad2[2];
     TuiMacroListOfMacroSet MacroSetArrays[MacroSetSlots];
+
+    // Over half a megabyte: an image made with plain `new` comes zeroed from the system, so
+    // the parts never written take no memory and no time to clear.
+    static void* operator new(std::size_t size) {
+        if (void* image = std::calloc(1, size))
+            return image;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* image) noexcept { std::free(image); }
 };
 static_assert(sizeof(TuiMacroSetDb) == 584644);
 static_assert(offsetof(TuiMacroSetDb, MacroSetArrays) == 4);

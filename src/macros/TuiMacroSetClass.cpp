@@ -30,10 +30,9 @@ std::u16string StoredSetName(std::u16string_view name) {
     return WellFormedText(name, MacroSetNameLength);
 }
 
+// Plain `new`: the record's allocation gives it zeroed.
 std::unique_ptr<TuiMacroSetDb> ZeroImage() {
-    auto image = std::make_unique<TuiMacroSetDb>();
-    std::memset(image.get(), 0, sizeof(TuiMacroSetDb));
-    return image;
+    return std::unique_ptr<TuiMacroSetDb>(new TuiMacroSetDb);
 }
 
 } // namespace
