@@ -13,13 +13,6 @@ namespace {
 constexpr QChar Separator = u'/';
 constexpr const char* DefaultLanguageFolder = "0409";
 
-QString WithSeparator(QString path) {
-    if (!path.isEmpty() && !path.endsWith(Separator)) {
-        path += Separator;
-    }
-    return path;
-}
-
 // The picture of a file, or a null image (and a line in the debug log) when the file is
 // missing, empty or unreadable.
 QImage LoadPictureFile(const QString& path) {
@@ -38,7 +31,7 @@ QImage LoadPictureFile(const QString& path) {
 } // namespace
 
 void TImageDataBase::SetImageBasePath(const QString& path) {
-    FBasePath = WithSeparator(path);
+    FBasePath = WithTrailingSeparator(path);
     IMGDB.clear();
 }
 
@@ -88,7 +81,7 @@ bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
 
 DecodedPictures TImageDataBase::Decode(const QString& basePath,
                                        std::span<const SkinPictureFile> files) {
-    DecodedPictures decoded{WithSeparator(basePath), {}};
+    DecodedPictures decoded{WithTrailingSeparator(basePath), {}};
     if (decoded.basePath.isEmpty()) {
         return decoded;
     }
@@ -112,6 +105,13 @@ bool TImageDataBase::Adopt(DecodedPictures decoded) {
         }
     }
     return true;
+}
+
+QString WithTrailingSeparator(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(Separator)) {
+        folder += Separator;
+    }
+    return folder;
 }
 
 QString PicturePath(const QString& basePath, const SkinPictureFile& file) {

@@ -65,6 +65,9 @@ private:
     std::vector<TuiImageData> IMGDB;
 };
 
+// `folder` as a store keeps its base folder: with a trailing separator (none when empty).
+QString WithTrailingSeparator(QString folder);
+
 // Where a skin picture of `file` is below `basePath` (a folder with its trailing separator),
 // found the way the store finds it.
 QString PicturePath(const QString& basePath, const SkinPictureFile& file);

@@ -181,9 +181,7 @@ void Append(QByteArray& out, const void* data, size_t size) {
 PackedPictures ReadPicturePack(const QString& packPath, const QString& basePath,
                                std::span<const SkinPictureFile> files) {
     PackedPictures packed;
-    packed.decoded.basePath = basePath;
-    if (!packed.decoded.basePath.isEmpty() && !packed.decoded.basePath.endsWith(u'/'))
-        packed.decoded.basePath += u'/';
+    packed.decoded.basePath = WithTrailingSeparator(basePath);
     Mapping* mapping = packed.decoded.basePath.isEmpty() ? nullptr : MapPack(packPath);
     const std::vector<EntryRecord> entries =
         mapping ? ReadEntries(*mapping) : std::vector<EntryRecord>{};
