@@ -92,8 +92,8 @@ PointerSettingResult WithMouseKey(GSettingsBackend* backend, const char* key,
 
 GnomePointerBackend::GnomePointerBackend(GSettingsBackend* backend) {
     // A backend handed in was made through GIO, so GIO is there to keep it.
-    if (backend && LoadGio())
-        backend_ = static_cast<GSettingsBackend*>(LoadGio()->objectRef(backend));
+    if (const Gio* gio = backend ? LoadGio() : nullptr)
+        backend_ = static_cast<GSettingsBackend*>(gio->objectRef(backend));
 }
 
 GnomePointerBackend::~GnomePointerBackend() {
