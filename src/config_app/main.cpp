@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "config_app/main_window/TZRVCFGMAIN.h"
 #include "config_app/skin/ImageDataBase.h"
+#include "config_app/startup/EarlySessionBus.h"
 #include "config_app/startup/StartupLoader.h"
 #include "macros/MacroDatabaseError.h"
 #include "platform/MessageBus.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     // the display and builds the controls.
     const QString programFolder = QString::fromStdString(zrv::ProgramFolder().string());
     zrv::StartupLoader startup(zrv::ConfigFilePath(), programFolder, zrv::ConfigBuiltInLanguages());
+    // A third connects the session bus meanwhile: the window's accessibility needs it as soon
+    // as the first control gets a text.
+    const zrv::EarlySessionBus sessionBus;
 
     QApplication app(argc, argv);
     startup.DisplayReady();

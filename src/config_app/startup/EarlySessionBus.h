@@ -1,0 +1,26 @@
+// Connects the process's D-Bus session bus on a thread of its own while the program starts.
+//
+// The first control that gets a text starts Qt's accessibility bridge, and the bridge
+// connects to the session bus before it returns: a connection, an authentication and a
+// greeting, and with no bus in the environment, D-Bus's attempt to launch one (a fork and an
+// exec). Made here meanwhile, the main thread finds the connection in place: Qt keeps one
+// session connection per process, for every thread.
+#pragma once
+
+#include <thread>
+
+namespace zrv {
+
+class EarlySessionBus {
+public:
+    EarlySessionBus();
+    // Waits for the attempt to end; the connection stays with Qt.
+    ~EarlySessionBus();
+    EarlySessionBus(const EarlySessionBus&) = delete;
+    EarlySessionBus& operator=(const EarlySessionBus&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+} // namespace zrv
