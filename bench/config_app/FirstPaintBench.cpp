@@ -7,12 +7,17 @@
 // starts zrvmon, the second finds both. The bare window starts before each of them, so the
 // two figures of a pair meet the same load. Everything a round started (zrvmon included)
 // is ended before the next one.
+//
+// The rounds run twice: in a desktop session, which has a session bus (a private
+// dbus-daemon here), and with no session bus at all, where D-Bus tries to launch one for
+// each program that connects (Qt's accessibility does, at the first control with a text).
 //   bench_config_first_paint [ROUNDS] [ZRVCFG...]
 // ROUNDS defaults to 7; further arguments are zrvcfg programs to measure side by side (each
 // in its own program folder, e.g. a copy of an earlier build's bin/), default the one built
 // here.
 #include "Descendants.h"
 #include "MapWatcher.h"
+#include "SessionBus.h"
 #include "XvfbServer.h"
 
 #include <algorithm>
@@ -24,6 +29,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -54,11 +60,15 @@ std::optional<double> TimeToMap(MapWatcher& watcher, const std::vector<std::stri
 }
 
 // A private home, runtime folder and store, and no mouse: zrvcfg's device calls find none.
-Environment RoundEnvironment(const fs::path& home, const std::string& display) {
+// `sessionBus` is the bus's address, or empty for none.
+Environment RoundEnvironment(const fs::path& home, const std::string& display,
+                             const std::string& sessionBus) {
     Environment environment = zrv::bench::CurrentEnvironment();
     for (const char* name : {"WAYLAND_DISPLAY", "XDG_DOCUMENTS_DIR", "ZRV_DEBUG",
                              "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"})
         environment.erase(name);
+    if (!sessionBus.empty())
+        environment["DBUS_SESSION_BUS_ADDRESS"] = sessionBus;
     environment["DISPLAY"] = display;
     environment["QT_QPA_PLATFORM"] = "xcb";
     environment["HOME"] = home.string();
@@ -81,10 +91,54 @@ struct Figures {
     std::vector<double> bare[2];    // the bare window started just before each
 };
 
-int Fail(const std::string& message, const fs::path& log) {
-    std::fprintf(stderr, "bench: %s (output of the started programs: %s)\n", message.c_str(),
-                 log.c_str());
-    return 1;
+struct Run {
+    MapWatcher& watcher;
+    const std::string& display;
+    const std::vector<pid_t>& servers; // what a round leaves running
+    const fs::path& scratch;
+    const fs::path& log;
+    std::string bare;
+    std::vector<std::string> programs;
+    int rounds;
+};
+
+// The figures of each program, or the program that showed no window.
+std::variant<std::vector<Figures>, std::string> Measure(const Run& run,
+                                                        const std::string& sessionBus) {
+    std::vector<Figures> figures(run.programs.size());
+    for (int round = 0; round < run.rounds; ++round) {
+        for (size_t p = 0; p < run.programs.size(); ++p) {
+            const fs::path home =
+                run.scratch / ("home-" + std::to_string(round) + "-" + std::to_string(p) +
+                               (sessionBus.empty() ? "" : "-bus"));
+            const Environment environment = RoundEnvironment(home, run.display, sessionBus);
+            for (int start = 0; start < 2; ++start) {
+                const auto bareMs =
+                    TimeToMap(run.watcher, {run.bare}, environment, run.log.string());
+                const auto programMs =
+                    TimeToMap(run.watcher, {run.programs[p]}, environment, run.log.string());
+                if (!bareMs || !programMs)
+                    return !bareMs ? run.bare : run.programs[p];
+                figures[p].bare[start].push_back(*bareMs);
+                figures[p].program[start].push_back(*programMs);
+            }
+            zrv::bench::EndChildrenExcept(run.servers);
+        }
+    }
+    return figures;
+}
+
+void Print(const char* session, const std::vector<std::string>& programs,
+           const std::vector<Figures>& figures) {
+    for (size_t p = 0; p < programs.size(); ++p) {
+        for (int start = 0; start < 2; ++start) {
+            const double program = Median(figures[p].program[start]);
+            const double bareWindow = Median(figures[p].bare[start]);
+            std::printf("%-12s %-7s %-40s %7.1f ms %7.1f ms %6.2fx\n", session,
+                        start == 0 ? "first" : "second", programs[p].c_str(), program, bareWindow,
+                        program / bareWindow);
+        }
+    }
 }
 
 } // namespace
@@ -94,7 +148,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> programs(argv + std::min(argc, 2), argv + argc);
     if (programs.empty())
         programs.push_back((fs::path(ZRV_BIN_DIR) / "zrvcfg").string());
-    const std::string bare = (fs::path(ZRV_BENCH_DIR) / "bench_bare_window").string();
 
     zrv::bench::AdoptOrphans(); // zrvcfg's zrvmon comes here when zrvcfg ends
     zrvtest::XvfbServer server("1280x1024x24");
@@ -107,42 +160,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: cannot reach %s\n", server.display().c_str());
         return 1;
     }
+    const zrv::bench::SessionBus sessionBus;
+    if (sessionBus.address().empty())
+        std::fprintf(stderr, "bench: dbus-daemon did not start; only the run with no session "
+                             "bus is measured\n");
     const std::vector<pid_t> servers = zrv::bench::Children();
     const fs::path scratch =
         fs::temp_directory_path() / ("zrv-bench-start-" + std::to_string(getpid()));
     const fs::path log = scratch / "programs.log";
     fs::create_directories(scratch);
-
-    std::vector<Figures> figures(programs.size());
-    for (int round = 0; round < rounds; ++round) {
-        for (size_t p = 0; p < programs.size(); ++p) {
-            const fs::path home =
-                scratch / ("home-" + std::to_string(round) + "-" + std::to_string(p));
-            const Environment environment = RoundEnvironment(home, server.display());
-            for (int start = 0; start < 2; ++start) {
-                const auto bareMs = TimeToMap(watcher, {bare}, environment, log.string());
-                const auto programMs = TimeToMap(watcher, {programs[p]}, environment, log.string());
-                if (!bareMs || !programMs)
-                    return Fail(std::string(!bareMs ? bare : programs[p]) + " showed no window",
-                                log);
-                figures[p].bare[start].push_back(*bareMs);
-                figures[p].program[start].push_back(*programMs);
-            }
-            zrv::bench::EndChildrenExcept(servers);
-        }
-    }
+    const Run run{watcher,  server.display(),
+                  servers,  scratch,
+                  log,      (fs::path(ZRV_BENCH_DIR) / "bench_bare_window").string(),
+                  programs, rounds};
 
     std::printf("window shown (X MapNotify) after the start, median of %d rounds; the bare Qt "
                 "window of the same size started just before each\n",
                 rounds);
-    std::printf("%-8s %-48s %10s %10s %7s\n", "start", "program", "program", "bare Qt", "ratio");
-    for (size_t p = 0; p < programs.size(); ++p) {
-        for (int start = 0; start < 2; ++start) {
-            const double program = Median(figures[p].program[start]);
-            const double bareWindow = Median(figures[p].bare[start]);
-            std::printf("%-8s %-48s %7.1f ms %7.1f ms %6.2fx\n", start == 0 ? "first" : "second",
-                        programs[p].c_str(), program, bareWindow, program / bareWindow);
+    std::printf("%-12s %-7s %-40s %10s %10s %7s\n", "session bus", "start", "program", "program",
+                "bare Qt", "ratio");
+    for (const bool withBus : {true, false}) {
+        if (withBus && sessionBus.address().empty())
+            continue;
+        const auto measured = Measure(run, withBus ? sessionBus.address() : std::string());
+        if (const auto* failed = std::get_if<std::string>(&measured)) {
+            std::fprintf(stderr,
+                         "bench: %s showed no window (output of the started programs: %s)\n",
+                         failed->c_str(), log.c_str());
+            return 1;
         }
+        Print(withBus ? "desktop" : "none", programs, std::get<std::vector<Figures>>(measured));
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
