@@ -61,12 +61,14 @@ constexpr size_t ButtonEntryDataBytes = offsetof(TBUTTONFUNCINFO, ButtonIndex); 
 // the bytes the stream has, so the stream's size never changes.
 template <typename Record, typename Edit>
 void EditRecordInStream(std::vector<uint8_t>& stream, Edit edit) {
-    auto record = std::make_unique<Record>();
-    std::memset(static_cast<void*>(record.get()), 0, sizeof(Record));
+    // Each byte is written once: the stream's own, then zeros for what it lacks.
+    auto record = std::make_unique_for_overwrite<Record>();
+    auto* bytes = reinterpret_cast<unsigned char*>(record.get());
     const size_t present = std::min(stream.size(), sizeof(Record));
     if (present > 0) {
-        std::memcpy(static_cast<void*>(record.get()), stream.data(), present);
+        std::memcpy(bytes, stream.data(), present);
     }
+    std::memset(bytes + present, 0, sizeof(Record) - present);
     edit(*record);
     if (present > 0) {
         std::memcpy(stream.data(), record.get(), present);
