@@ -1,4 +1,5 @@
 // Connects the process's D-Bus session bus on a thread of its own while the program starts.
+// Create it on the thread that will create QApplication, before QApplication.
 //
 // The first control that gets a text starts Qt's accessibility bridge, and the bridge
 // connects to the session bus before it returns: a connection, an authentication and a
