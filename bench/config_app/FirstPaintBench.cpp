@@ -17,7 +17,7 @@
 // here.
 #include "Descendants.h"
 #include "MapWatcher.h"
-#include "SessionBus.h"
+#include "PrivateSessionBus.h"
 #include "XvfbServer.h"
 
 #include <algorithm>
@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: cannot reach %s\n", server.display().c_str());
         return 1;
     }
-    const zrv::bench::SessionBus sessionBus;
-    if (sessionBus.address().empty())
+    const zrv::testing::PrivateSessionBus privateBus;
+    const std::string sessionBus = privateBus.address().toStdString();
+    if (sessionBus.empty())
         std::fprintf(stderr, "bench: dbus-daemon did not start; only the run with no session "
                              "bus is measured\n");
     const std::vector<pid_t> servers = zrv::bench::Children();
@@ -180,9 +181,9 @@ int main(int argc, char** argv) {
     std::printf("%-12s %-7s %-40s %10s %10s %7s\n", "session bus", "start", "program", "program",
                 "bare Qt", "ratio");
     for (const bool withBus : {true, false}) {
-        if (withBus && sessionBus.address().empty())
+        if (withBus && sessionBus.empty())
             continue;
-        const auto measured = Measure(run, withBus ? sessionBus.address() : std::string());
+        const auto measured = Measure(run, withBus ? sessionBus : std::string());
         if (const auto* failed = std::get_if<std::string>(&measured)) {
             std::fprintf(stderr,
                          "bench: %s showed no window (output of the started programs: %s)\n",
