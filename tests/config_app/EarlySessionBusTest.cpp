@@ -2,7 +2,6 @@
 #include "config_app/startup/EarlySessionBus.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
