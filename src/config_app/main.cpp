@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "config_app/main_window/TZRVCFGMAIN.h"
 #include "config_app/skin/ImageDataBase.h"
+#include "config_app/startup/BusAutolaunch.h"
 #include "config_app/startup/EarlySessionBus.h"
 #include "config_app/startup/StartupLoader.h"
 #include "macros/MacroDatabaseError.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     zrv::SingleInstance instance(zrv::ConfigWindowClass);
     if (instance.heldByAnother())
         return 0;
+
+    zrv::SkipFailingBusAutolaunch(); // before any thread starts: it may set a variable
 
     // The files the window needs are read on a second thread while this one connects to
     // the display and builds the controls.
