@@ -145,10 +145,22 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
     if (fd < 0) {
         ThrowFileError("cannot open file", file, errno);
     }
-    std::vector<uint8_t> content;
-    uint8_t chunk[65536];
+    // The buffer is sized once from the file's length and read into in place: a profile is
+    // read at every start, and a buffer grown chunk by chunk took and copied three blocks
+    // of fresh memory for each. Reading goes on to the end whatever the length said, so a
+    // file that grew since (or a pipe, with no length) is still read whole.
+    struct stat info {};
+    const size_t expected = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+                                ? static_cast<size_t>(info.st_size)
+                                : 0;
+    constexpr size_t growth = 65536;
+    std::vector<uint8_t> content(expected > 0 ? expected : growth);
+    size_t filled = 0;
     for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (filled == content.size()) {
+            content.resize(content.size() + growth);
+        }
+        const ssize_t got = read(fd, content.data() + filled, content.size() - filled);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -160,9 +172,10 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
         if (got == 0) {
             break;
         }
-        content.insert(content.end(), chunk, chunk + got);
+        filled += static_cast<size_t>(got);
     }
     close(fd);
+    content.resize(filled);
     return content;
 }
 
