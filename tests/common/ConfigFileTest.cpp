@@ -246,7 +246,8 @@ TEST_F(ConfigFileTest, LoadReadsTheFirstMegabyteOnly) {
         std::string bytes = "[s]\n;" + std::string(c.padding, 'x') + "\n" + line;
         const IniFile ini = IniFile::Load(Write(bytes));
         EXPECT_EQ(ini.Value("s", "key").has_value(), c.found) << "padding " << c.padding;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(ini.Value("s", "key").value_or(""), "value") << "padding " << c.padding;
+        }
     }
 }
