@@ -1,13 +1,16 @@
 #include "config_app/startup/StartupLoader.h"
 
 #include "config_app/skin/PicturePack.h"
+#include "config_app/skin/SkinFonts.h"
 #include "config_app/skin/SkinPictures.h"
 #include "i18n/ProgramLanguages.h"
 #include "macros/TuiMacroSetClass.h"
 #include "profiles/TDM.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <fontconfig/fontconfig.h>
 
 #include <exception>
@@ -26,8 +29,18 @@ void LoadFontConfiguration() {
     FcInit();
 }
 
+// Besides the list of families, the database keeps for the whole process each family's
+// styles and, for a family the system lacks, the list of fonts that stand in for it (a
+// fontconfig sort). The skin's families are seldom installed on Linux, so the window's first
+// text measure (its title, just before the window shows) would make both on the main
+// thread. Measuring a text in each family here makes them first; the font this thread loads
+// on the way is its own and goes with it.
 void WarmFontDatabase() {
     QFontDatabase::families();
+    for (const char* family : {skin_fonts::Title, skin_fonts::Text}) {
+        const QFont font(QString::fromLatin1(family), skin_fonts::TextPointSize);
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("ZRV"));
+    }
 }
 
 } // namespace
