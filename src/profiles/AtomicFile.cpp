@@ -147,14 +147,15 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file) {
     }
     // The buffer is sized once from the file's length and read into in place: a profile is
     // read at every start, and a buffer grown chunk by chunk took and copied three blocks
-    // of fresh memory for each. Reading goes on to the end whatever the length said, so a
-    // file that grew since (or a pipe, with no length) is still read whole.
+    // of fresh memory for each. It holds one byte more than the length, so the read that
+    // finds the end needs no larger buffer. Reading goes on to the end whatever the length
+    // said, so a file that grew since (or a pipe, with no length) is still read whole.
     struct stat info {};
     const size_t expected = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
                                 ? static_cast<size_t>(info.st_size)
                                 : 0;
     constexpr size_t growth = 65536;
-    std::vector<uint8_t> content(expected > 0 ? expected : growth);
+    std::vector<uint8_t> content(expected > 0 ? expected + 1 : growth);
     size_t filled = 0;
     for (;;) {
         if (filled == content.size()) {
