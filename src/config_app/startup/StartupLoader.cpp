@@ -11,7 +11,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <fontconfig/fontconfig.h>
 
 #include <exception>
 #include <string>
@@ -20,23 +19,21 @@ namespace zrv {
 
 namespace {
 
-// Reading the system's fonts is the slowest step of the first text a window lays out.
-// Fontconfig's configuration (its XML files and caches) needs nothing of Qt: it is read while
-// the main thread connects to the display. Qt's font database needs the display; it is the
-// process's (and thread-safe), so the main thread finds it filled. Loaded fonts are kept per
-// thread: those are left to it.
-void LoadFontConfiguration() {
-    FcInit();
-}
-
+// Reading the system's fonts is the slowest step of the first text a window lays out:
+// fontconfig parses its configuration (a few milliseconds of XML) and Qt lists the families.
+// Qt's font database is the process's (and thread-safe), so the main thread finds it filled.
+// It is filled only once the display is connected: parsing while Qt connects competes with
+// the connection (and with the X server) for the cores and delays the window more than it
+// saves.
+//
 // Besides the list of families, the database keeps for the whole process each family's
 // styles and, for a family the system lacks, the list of fonts that stand in for it (a
 // fontconfig sort). The skin's families are seldom installed on Linux, so the window's first
 // text measure (its title, just before the window shows) would make both on the main
-// thread. Measuring a text in each family here makes them first; the font this thread loads
-// on the way is its own and goes with it.
+// thread. Measuring a text in each family here makes them first. Loaded fonts are kept per
+// thread: the one this thread loads on the way is its own and goes with it.
 void WarmFontDatabase() {
-    QFontDatabase::families();
+    QFontDatabase::families(); // reads fontconfig's configuration
     for (const char* family : {skin_fonts::Title, skin_fonts::Text}) {
         const QFont font(QString::fromLatin1(family), skin_fonts::TextPointSize);
         QFontMetrics(font).horizontalAdvance(QStringLiteral("ZRV"));
@@ -117,7 +114,6 @@ void StartupLoader::Run() {
     if (!decodeRest)
         pictures_.set_value(std::move(packed.decoded));
 
-    LoadFontConfiguration(); // while the main thread connects to the display
     if (!WaitForDisplay()) {
         if (decodeRest)
             pictures_.set_value({});

@@ -5,9 +5,9 @@
 // and throws what reading that part threw.
 //
 // Order on the thread: the store, the languages, the macro database, the pictures the skin
-// folder's picture pack holds, fontconfig's configuration; then, once the program says the
-// display is connected (no image plugin is looked up while Qt starts; Qt's font database
-// needs it), the pictures the pack lacks and the font database.
+// folder's picture pack holds; then, once the program says the display is connected (no
+// image plugin is looked up while Qt starts; Qt's font database needs it, and reading the
+// fonts earlier slows the connection), the pictures the pack lacks and the font database.
 #pragma once
 
 #include "config_app/skin/ImageDataBase.h"
