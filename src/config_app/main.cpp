@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     const zrv::EarlySessionBus sessionBus;
 
     QApplication app(argc, argv);
+    zrv::StartAccessibilityBridge(); // before the start-up thread turns to the fonts
     startup.DisplayReady();
     zrv::InitImageDataBase(programFolder);
 

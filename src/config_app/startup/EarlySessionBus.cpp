@@ -1,5 +1,6 @@
 #include "config_app/startup/EarlySessionBus.h"
 
+#include <QAccessible>
 #include <QDBusConnection>
 #include <QThread>
 
@@ -22,6 +23,10 @@ EarlySessionBus::EarlySessionBus() : thread_(ConnectAfterClaimingTheMainThread()
 
 EarlySessionBus::~EarlySessionBus() {
     thread_.join();
+}
+
+void StartAccessibilityBridge() {
+    QAccessible::isActive(); // the platform's accessibility is made at its first use
 }
 
 } // namespace zrv

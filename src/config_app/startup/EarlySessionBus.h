@@ -24,4 +24,11 @@ private:
     std::thread thread_;
 };
 
+// Starts Qt's accessibility bridge, which the window's first control with a text would
+// start. The bridge asks the session bus whether an accessibility bus runs and waits for the
+// answer. Call it once QApplication exists and before the start-up thread is told so: asked
+// while that thread reads the fonts, the answer waits for a free core, and the window with
+// it.
+void StartAccessibilityBridge();
+
 } // namespace zrv
