@@ -12,6 +12,8 @@
 // dbus-daemon here), and with no session bus at all, where D-Bus tries to launch one for
 // each program that connects (Qt's accessibility does, at the first control with a text).
 //   bench_config_first_paint [ROUNDS] [ZRVCFG...]
+// "ratio" divides the two medians; "paired" is the median of each round's own ratio, which a
+// round that runs slow for both moves less.
 // ROUNDS defaults to 7; further arguments are zrvcfg programs to measure side by side (each
 // in its own program folder, e.g. a copy of an earlier build's bin/), default the one built
 // here.
@@ -86,6 +88,15 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The median of each round's own ratio: a round's program and the bare window started just
+// before it meet the same load, so a slow round of the machine moves both.
+double MedianOfPairedRatios(const std::vector<double>& program, const std::vector<double>& bare) {
+    std::vector<double> ratios;
+    for (size_t round = 0; round < program.size() && round < bare.size(); ++round)
+        ratios.push_back(program[round] / bare[round]);
+    return Median(std::move(ratios));
+}
+
 struct Figures {
     std::vector<double> program[2]; // first and second start
     std::vector<double> bare[2];    // the bare window started just before each
@@ -134,9 +145,11 @@ void Print(const char* session, const std::vector<std::string>& programs,
         for (int start = 0; start < 2; ++start) {
             const double program = Median(figures[p].program[start]);
             const double bareWindow = Median(figures[p].bare[start]);
-            std::printf("%-12s %-7s %-40s %7.1f ms %7.1f ms %6.2fx\n", session,
+            const double paired =
+                MedianOfPairedRatios(figures[p].program[start], figures[p].bare[start]);
+            std::printf("%-12s %-7s %-40s %7.1f ms %7.1f ms %6.2fx %6.2fx\n", session,
                         start == 0 ? "first" : "second", programs[p].c_str(), program, bareWindow,
-                        program / bareWindow);
+                        program / bareWindow, paired);
         }
     }
 }
@@ -178,8 +191,8 @@ int main(int argc, char** argv) {
     std::printf("window shown (X MapNotify) after the start, median of %d rounds; the bare Qt "
                 "window of the same size started just before each\n",
                 rounds);
-    std::printf("%-12s %-7s %-40s %10s %10s %7s\n", "session bus", "start", "program", "program",
-                "bare Qt", "ratio");
+    std::printf("%-12s %-7s %-40s %10s %10s %7s %7s\n", "session bus", "start", "program",
+                "program", "bare Qt", "ratio", "paired");
     for (const bool withBus : {true, false}) {
         if (withBus && sessionBus.empty())
             continue;
