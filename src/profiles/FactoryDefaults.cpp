@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <type_traits>
 
 namespace zrv {
 
@@ -57,11 +58,18 @@ constexpr uint16_t VkLMenu = 164;
 
 constexpr size_t ButtonEntryDataBytes = offsetof(TBUTTONFUNCINFO, ButtonIndex); // 4064
 
-// Runs `edit` on a copy of the record held at the front of `stream` and copies back only
-// the bytes the stream has, so the stream's size never changes.
+// Runs `edit` on the record held at the front of `stream`; the stream's size never changes.
 template <typename Record, typename Edit>
 void EditRecordInStream(std::vector<uint8_t>& stream, Edit edit) {
-    // Each byte is written once: the stream's own, then zeros for what it lacks.
+    static_assert(std::is_trivially_copyable_v<Record> && alignof(Record) == 1);
+    if (stream.size() >= sizeof(Record)) {
+        // Edited where it lies: a profile is 140 KB, and every start restores the profiles
+        // the user never saved. Moving the bytes onto themselves makes them a Record the
+        // edit may use (memmove creates the object it copies into).
+        edit(*static_cast<Record*>(std::memmove(stream.data(), stream.data(), sizeof(Record))));
+        return;
+    }
+    // A shorter stream: a copy, zeros for what it lacks, and back only the bytes it has.
     auto record = std::make_unique_for_overwrite<Record>();
     auto* bytes = reinterpret_cast<unsigned char*>(record.get());
     const size_t present = std::min(stream.size(), sizeof(Record));

@@ -33,6 +33,7 @@ QImage LoadPictureFile(const QString& path) {
 void TImageDataBase::SetImageBasePath(const QString& path) {
     FBasePath = WithTrailingSeparator(path);
     IMGDB.clear();
+    paths_ = {};
 }
 
 const TuiImageData* TImageDataBase::FindCached(const QString& imageName) const {
@@ -45,7 +46,8 @@ const TuiImageData* TImageDataBase::FindCached(const QString& imageName) const {
 }
 
 QString TImageDataBase::PathOf(const QString& basePath, const QString& imageName,
-                               const QString& imageSubPath, const QString& imagePath) {
+                               const QString& imageSubPath, const QString& imagePath,
+                               CaseInsensitivePaths& paths) {
     if (!imagePath.isEmpty()) {
         return imagePath + imageName;
     }
@@ -53,7 +55,7 @@ QString TImageDataBase::PathOf(const QString& basePath, const QString& imageName
     // one folder); the part below the base folder is matched the same way here.
     const QString relative =
         imageSubPath.isEmpty() ? imageName : imageSubPath + Separator + imageName;
-    return ResolvePathIgnoringCase(basePath, relative);
+    return paths.Resolve(basePath, relative);
 }
 
 bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
@@ -69,7 +71,7 @@ bool TImageDataBase::AssignIMAGE(QImage& target, const QString& imageName,
     if (FBasePath.isEmpty() && imagePath.isEmpty()) {
         return false; // no skin folder chosen yet
     }
-    const QString path = PathOf(FBasePath, imageName, imageSubPath, imagePath);
+    const QString path = PathOf(FBasePath, imageName, imageSubPath, imagePath, paths_);
     QImage loaded = LoadPictureFile(path);
     if (loaded.isNull()) {
         return false;
@@ -85,8 +87,9 @@ DecodedPictures TImageDataBase::Decode(const QString& basePath,
     if (decoded.basePath.isEmpty()) {
         return decoded;
     }
+    CaseInsensitivePaths paths;
     for (const SkinPictureFile& file : files) {
-        const QString path = PicturePath(decoded.basePath, file);
+        const QString path = PicturePath(decoded.basePath, file, paths);
         QImage loaded = LoadPictureFile(path);
         if (!loaded.isNull()) {
             decoded.pictures.push_back({QString::fromUtf8(file.name), path, std::move(loaded)});
@@ -114,9 +117,15 @@ QString WithTrailingSeparator(QString folder) {
     return folder;
 }
 
-QString PicturePath(const QString& basePath, const SkinPictureFile& file) {
+QString PicturePath(const QString& basePath, const SkinPictureFile& file,
+                    CaseInsensitivePaths& paths) {
     return TImageDataBase::PathOf(basePath, QString::fromUtf8(file.name),
-                                  QString::fromUtf8(file.folder), QString());
+                                  QString::fromUtf8(file.folder), QString(), paths);
+}
+
+QString PicturePath(const QString& basePath, const SkinPictureFile& file) {
+    CaseInsensitivePaths paths;
+    return PicturePath(basePath, file, paths);
 }
 
 TImageDataBase& ImageDataBase() {

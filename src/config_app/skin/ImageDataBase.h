@@ -3,6 +3,7 @@
 // so later requests for that name never touch the disk until the base folder changes.
 #pragma once
 
+#include "config_app/skin/PathCase.h"
 #include "config_app/skin/SkinPictures.h"
 
 #include <QImage>
@@ -54,22 +55,26 @@ public:
     bool Adopt(DecodedPictures decoded);
 
     // The file a picture name stands for: `imagePath` + name when a path is given, else the
-    // name in `imageSubPath` below `basePath`, matched without regard to case.
+    // name in `imageSubPath` below `basePath`, matched without regard to case by `paths`.
     static QString PathOf(const QString& basePath, const QString& imageName,
-                          const QString& imageSubPath, const QString& imagePath);
+                          const QString& imageSubPath, const QString& imagePath,
+                          CaseInsensitivePaths& paths);
 
 private:
     const TuiImageData* FindCached(const QString& imageName) const;
 
     QString FBasePath;
     std::vector<TuiImageData> IMGDB;
+    CaseInsensitivePaths paths_; // the base folder's listings, emptied with the cache
 };
 
 // `folder` as a store keeps its base folder: with a trailing separator (none when empty).
 QString WithTrailingSeparator(QString folder);
 
 // Where a skin picture of `file` is below `basePath` (a folder with its trailing separator),
-// found the way the store finds it.
+// found the way the store finds it (`paths` keeps the folders it lists for the next call).
+QString PicturePath(const QString& basePath, const SkinPictureFile& file,
+                    CaseInsensitivePaths& paths);
 QString PicturePath(const QString& basePath, const SkinPictureFile& file);
 
 // The program's one picture store. Created on first use; the program start points it at

@@ -185,8 +185,9 @@ PackedPictures ReadPicturePack(const QString& packPath, const QString& basePath,
     Mapping* mapping = packed.decoded.basePath.isEmpty() ? nullptr : MapPack(packPath);
     const std::vector<EntryRecord> entries =
         mapping ? ReadEntries(*mapping) : std::vector<EntryRecord>{};
+    CaseInsensitivePaths paths;
     for (const SkinPictureFile& file : files) {
-        const QString path = PicturePath(packed.decoded.basePath, file);
+        const QString path = PicturePath(packed.decoded.basePath, file, paths);
         const EntryRecord* entry =
             mapping ? FindEntry(entries, *mapping, KeyOf(file).toUtf8()) : nullptr;
         const bool sourceInPack =
@@ -215,8 +216,9 @@ bool WritePicturePack(const QString& packPath, const QString& basePath,
         QImage picture;
     };
     std::vector<Kept> kept;
+    CaseInsensitivePaths paths;
     for (const SkinPictureFile& file : files) {
-        QFile source(PicturePath(basePath, file));
+        QFile source(PicturePath(basePath, file, paths));
         if (!source.open(QIODevice::ReadOnly))
             continue;
         Kept picture{KeyOf(file).toUtf8(), source.readAll(), {}};
