@@ -15,8 +15,8 @@
 // "ratio" divides the two medians; "paired" is the median of each round's own ratio, which a
 // round that runs slow for both moves less.
 // ROUNDS defaults to 7; further arguments are zrvcfg programs to measure side by side (each
-// in its own program folder, e.g. a copy of an earlier build's bin/), default the one built
-// here.
+// in its own program folder, e.g. a copy of an earlier build's bin/; each round starts with
+// the next of them in turn), default the one built here.
 #include "Descendants.h"
 #include "MapWatcher.h"
 #include "PrivateSessionBus.h"
@@ -118,7 +118,11 @@ std::variant<std::vector<Figures>, std::string> Measure(const Run& run,
                                                         const std::string& sessionBus) {
     std::vector<Figures> figures(run.programs.size());
     for (int round = 0; round < run.rounds; ++round) {
-        for (size_t p = 0; p < run.programs.size(); ++p) {
+        for (size_t turn = 0; turn < run.programs.size(); ++turn) {
+            // Each round starts with the next program: a session that slows down over a
+            // round (the desktop one did, by 3-4 ms for the last of three programs) then
+            // meets every program alike.
+            const size_t p = (turn + static_cast<size_t>(round)) % run.programs.size();
             const fs::path home =
                 run.scratch / ("home-" + std::to_string(round) + "-" + std::to_string(p) +
                                (sessionBus.empty() ? "" : "-bus"));
