@@ -26,6 +26,12 @@ const SkinPictureFile Grey{"grey.png", "background"}; // decodes to a format the
 const SkinPictureFile Absent{"absent.png", "background"};
 const SkinPictureFile Files[] = {Back, Button, Opaque, Grey, Absent};
 
+// Where the skin reads `file` below `base`, looked up afresh: the tests add folders.
+QString FileOf(const QString& base, const SkinPictureFile& file) {
+    CaseInsensitivePaths paths;
+    return PicturePath(base, file, paths);
+}
+
 QImage Gradient(int width, int height, bool alpha) {
     QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
@@ -61,7 +67,7 @@ protected:
         Put(Grey, grey);
     }
     void Put(const SkinPictureFile& file, const QImage& image) {
-        const QString path = PicturePath(Base(), file);
+        const QString path = FileOf(Base(), file);
         QDir().mkpath(QFileInfo(path).absolutePath());
         ASSERT_TRUE(image.save(path, "PNG"));
     }
@@ -106,7 +112,7 @@ TEST_F(PicturePackTest, ServesThePicturesAsTheirFilesDecode) {
     const QImage kept = *Find(packed, "ok-1.png");
     packed = {};
     QFile::remove(Pack());
-    EXPECT_EQ(kept, QImage(PicturePath(Base(), Button)));
+    EXPECT_EQ(kept, QImage(FileOf(Base(), Button)));
 }
 
 TEST_F(PicturePackTest, AFileChangedAfterThePackIsDecodedAgain) {
@@ -126,7 +132,7 @@ TEST_F(PicturePackTest, NoPackOrAnotherFolderLeavesEveryFileToDecode) {
     QTemporaryDir other; // the same pictures' names below another folder hold other bytes
     const SkinPictureFile back[] = {Back};
     QDir().mkpath(other.filePath(QStringLiteral("background")));
-    ASSERT_TRUE(Gradient(61, 40, false).save(PicturePath(other.path() + u'/', Back), "PNG"));
+    ASSERT_TRUE(Gradient(61, 40, false).save(FileOf(other.path() + u'/', Back), "PNG"));
     const PackedPictures elsewhere = ReadPicturePack(Pack(), other.path(), back);
     EXPECT_EQ(Names(elsewhere.stale), QStringList{"back.png"});
     EXPECT_TRUE(elsewhere.decoded.pictures.empty());

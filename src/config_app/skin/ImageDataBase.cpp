@@ -123,11 +123,6 @@ QString PicturePath(const QString& basePath, const SkinPictureFile& file,
                                   QString::fromUtf8(file.folder), QString(), paths);
 }
 
-QString PicturePath(const QString& basePath, const SkinPictureFile& file) {
-    CaseInsensitivePaths paths;
-    return PicturePath(basePath, file, paths);
-}
-
 TImageDataBase& ImageDataBase() {
     static TImageDataBase store;
     return store;

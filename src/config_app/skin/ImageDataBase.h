@@ -75,7 +75,6 @@ QString WithTrailingSeparator(QString folder);
 // found the way the store finds it (`paths` keeps the folders it lists for the next call).
 QString PicturePath(const QString& basePath, const SkinPictureFile& file,
                     CaseInsensitivePaths& paths);
-QString PicturePath(const QString& basePath, const SkinPictureFile& file);
 
 // The program's one picture store. Created on first use; the program start points it at
 // the program folder's "images/0409" before any window is built.
