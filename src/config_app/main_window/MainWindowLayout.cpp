@@ -12,6 +12,7 @@
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPainter.h"
 #include "config_app/skin/SkinPalette.h"
+#include "config_app/skin/SkinStyleSheets.h"
 #include "config_app/widgets/SkinButton.h"
 #include "config_app/widgets/SkinImage.h"
 #include "i18n/qt/TuiLanguage.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QStackedWidget>
 
@@ -31,31 +33,11 @@ constexpr int PageTop = 100;
 constexpr int ProfileRowTop = 520;
 constexpr int BottomRowTop = 588;
 
-QString Rgb(uint32_t argb) {
-    return QColor::fromRgba(argb).name(QColor::HexRgb);
-}
-
-// The look of the few plain Qt controls on the skinned surface.
-QString WindowStyleSheet() {
-    return QStringLiteral(
-               "QLabel { color: %1; background: transparent; }"
-               "QLabel#LabelTitle { color: %1; font-weight: bold; letter-spacing: 2px; }"
-               "QLabel#LabelVirtual { color: white; background: %5; border-radius: 3px;"
-               " padding: 2px 8px; font-size: 9pt; font-weight: bold; }"
-               "QComboBox#PopBoxLanguage { color: %1; background: %3; border: 1px solid %4;"
-               " border-radius: 3px; padding: 2px 8px; }"
-               "QComboBox#PopBoxLanguage QAbstractItemView { color: %1; background: %3;"
-               " selection-background-color: %5; border: 1px solid %4; }"
-               "QProgressBar#ProgressBarTime { background: %3; border: 1px solid %4;"
-               " border-radius: 3px; }"
-               "QProgressBar#ProgressBarTime::chunk { background: %5; border-radius: 2px; }"
-               "QFrame[infoGroup=\"true\"] { background: %6; border: 1px solid %4;"
-               " border-radius: 6px; }"
-               "QLabel[groupTitle=\"true\"] { color: %2; font-weight: bold; }"
-               "QLabel[muted=\"true\"] { color: %7; }"
-               "QLabel#lblwebsite { color: %2; text-decoration: underline; }")
-        .arg(Rgb(skin::Text), Rgb(skin::AccentBright), Rgb(skin::PanelRaised), Rgb(skin::Border),
-             Rgb(skin::Accent), Rgb(skin::Panel), Rgb(skin::TextMuted));
+// The window's plain labels in the skin's text colour. Labels draw no background of their
+// own, so they show the surface beneath.
+QPalette SkinTextPalette(QPalette palette) {
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(skin::Text));
+    return palette;
 }
 
 } // namespace
@@ -73,7 +55,7 @@ void TZRVCFGMAIN::CreateControls() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(ClientWidth, ClientHeight);
     setFont(QFont(QString::fromUtf8(skin_fonts::Text), skin_fonts::TextPointSize));
-    setStyleSheet(WindowStyleSheet());
+    setPalette(SkinTextPalette(palette()));
 
     ImageMain = new TSkinImage(QStringLiteral("ImageMain"), this);
     ImageMain->setGeometry(0, 0, ClientWidth, ClientHeight);
@@ -92,13 +74,16 @@ void TZRVCFGMAIN::CreateHeader() {
     LabelTitle = new QLabel(QStringLiteral("ZRV"), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     LabelTitle->setGeometry(Margin + 40, 14, 300, 28);
-    LabelTitle->setFont(QFont(QString::fromUtf8(skin_fonts::Title), 13, QFont::Bold));
+    QFont titleFont(QString::fromUtf8(skin_fonts::Title), 13, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    LabelTitle->setFont(titleFont);
     LabelTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     LabelVirtual = new QLabel(QStringLiteral("VIRTUAL MOUSE"), this);
     LabelVirtual->setObjectName(QStringLiteral("LabelVirtual"));
     LabelVirtual->setGeometry(Margin + 340, 18, 120, 20);
     LabelVirtual->setAlignment(Qt::AlignCenter);
+    LabelVirtual->setStyleSheet(skin::VirtualBadgeStyleSheet());
     LabelVirtual->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelVirtual->setVisible(setup_.virtualMouse);
 
@@ -109,6 +94,7 @@ void TZRVCFGMAIN::CreateHeader() {
     PopBoxLanguage->setObjectName(QStringLiteral("PopBoxLanguage"));
     PopBoxLanguage->setGeometry(0, 2, 140, 24);
     PopBoxLanguage->setEditable(false);
+    PopBoxLanguage->setStyleSheet(skin::LanguageBoxStyleSheet());
     PopBoxLanguage->installEventFilter(this);
     const int buttonTop = 2;
     BtnHelp = AddButton("BtnHelp", "", minclose, QRect(160, buttonTop, 24, 24));
@@ -234,6 +220,7 @@ void TZRVCFGMAIN::CreateBottomRow() {
     ProgressBarTime->setRange(0, 100);
     ProgressBarTime->setValue(0);
     ProgressBarTime->setTextVisible(false);
+    ProgressBarTime->setStyleSheet(skin::TimeBarStyleSheet());
     ProgressBarTime->setGeometry(Margin, 38, ClientWidth - 2 * Margin, 6);
     ProgressBarTime->hide();
 

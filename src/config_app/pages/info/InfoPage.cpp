@@ -1,5 +1,6 @@
 #include "config_app/pages/info/InfoPage.h"
 
+#include "config_app/skin/SkinStyleSheets.h"
 #include "config_app/widgets/SkinButton.h"
 
 #include <QEvent>
@@ -45,6 +46,7 @@ TSkinPictureButton* AddOpenButton(QFrame* group, const char* name, int line) {
 } // namespace
 
 InfoPage::InfoPage(QWidget* parent) : ConfigPage(QStringLiteral("LayoutInfo"), parent) {
+    setStyleSheet(skin::InfoPageStyleSheet());
     QWidget& page = *this;
     const int left = 14;
     const int right = left + GroupWidth + GroupGap;

@@ -4,6 +4,7 @@
 #include "config_app/session/EditingSession.h"
 #include "config_app/skin/SkinGeometry.h"
 #include "config_app/skin/SkinPalette.h"
+#include "config_app/skin/SkinStyleSheets.h"
 #include "config_app/widgets/SkinCheck.h"
 #include "config_app/widgets/SkinImage.h"
 
@@ -88,6 +89,7 @@ void ColourBox::paintEvent(QPaintEvent*) {
 
 LightingPage::LightingPage(EditingSession& session, PageServices& services, QWidget* parent)
     : ConfigPage(QStringLiteral("Layout3"), parent), session_(session), services_(services) {
+    setStyleSheet(skin::GroupTitleStyleSheet());
     const int w = skin::MouseColorSize.width * 3 / 4;
     const int h = skin::MouseColorSize.height * 3 / 4;
     colourBack_ = new QWidget(this);
