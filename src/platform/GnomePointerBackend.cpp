@@ -1,12 +1,12 @@
 #include "platform/GnomePointerBackend.h"
 
+#include "common/LibraryLoader.h"
 #include "platform/PointerMapping.h"
 
 #define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
-#include <dlfcn.h>
 #include <functional>
 #include <optional>
 
@@ -33,28 +33,22 @@ struct Gio {
     decltype(&g_object_unref) objectUnref;
 };
 
-template <class Function> bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const Gio* LoadGio() {
     static const std::optional<Gio> gio = []() -> std::optional<Gio> {
-        // Kept open for the process: settings objects and their modules live on.
-        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        LibraryLoader resolve("pointer", "libgio-2.0.so.0");
         Gio g{};
-        if (library &&
-            Resolve(library, "g_settings_schema_source_get_default", g.schemaSourceGetDefault) &&
-            Resolve(library, "g_settings_schema_source_lookup", g.schemaSourceLookup) &&
-            Resolve(library, "g_settings_schema_has_key", g.schemaHasKey) &&
-            Resolve(library, "g_settings_schema_unref", g.schemaUnref) &&
-            Resolve(library, "g_settings_new_full", g.settingsNewFull) &&
-            Resolve(library, "g_settings_sync", g.settingsSync) &&
-            Resolve(library, "g_settings_set_string", g.setString) &&
-            Resolve(library, "g_settings_set_double", g.setDouble) &&
-            Resolve(library, "g_settings_set_int", g.setInt) &&
-            Resolve(library, "g_object_ref", g.objectRef) &&
-            Resolve(library, "g_object_unref", g.objectUnref))
+        resolve(g.schemaSourceGetDefault, "g_settings_schema_source_get_default");
+        resolve(g.schemaSourceLookup, "g_settings_schema_source_lookup");
+        resolve(g.schemaHasKey, "g_settings_schema_has_key");
+        resolve(g.schemaUnref, "g_settings_schema_unref");
+        resolve(g.settingsNewFull, "g_settings_new_full");
+        resolve(g.settingsSync, "g_settings_sync");
+        resolve(g.setString, "g_settings_set_string");
+        resolve(g.setDouble, "g_settings_set_double");
+        resolve(g.setInt, "g_settings_set_int");
+        resolve(g.objectRef, "g_object_ref");
+        resolve(g.objectUnref, "g_object_unref");
+        if (resolve.Complete())
             return g;
         return std::nullopt;
     }();

@@ -1,45 +1,13 @@
 #include "platform/SoundLibraries.h"
 
-#include "common/DebugLog.h"
-
-#include <dlfcn.h>
+#include "common/LibraryLoader.h"
 
 namespace zrv {
-
-namespace {
-
-// Looks up every function a table names; false (with the name in the debug log) when one
-// is missing, so a table is either complete or not used at all.
-class Resolver {
-public:
-    explicit Resolver(const char* library)
-        : library_(library), handle_(dlopen(library, RTLD_NOW | RTLD_LOCAL)) {
-        if (handle_ == nullptr)
-            DebugLog("sound: cannot load %s: %s", library, dlerror());
-    }
-    template <typename Function> void operator()(Function& target, const char* name) {
-        target = nullptr;
-        if (handle_ != nullptr)
-            target = reinterpret_cast<Function>(dlsym(handle_, name));
-        if (handle_ != nullptr && target == nullptr) {
-            DebugLog("sound: %s has no %s", library_, name);
-            complete_ = false;
-        }
-    }
-    bool Complete() const { return handle_ != nullptr && complete_; }
-
-private:
-    const char* library_;
-    void* handle_; // kept open for the process: the tables point into it
-    bool complete_ = true;
-};
-
-} // namespace
 
 const PulseFunctions* PulseLibrary() {
     static const PulseFunctions* const loaded = []() -> const PulseFunctions* {
         static PulseFunctions table{};
-        Resolver resolve("libpulse.so.0");
+        LibraryLoader resolve("sound", "libpulse.so.0");
 #define ZRV_RESOLVE(field) resolve(table.field, "pa_" #field)
         ZRV_RESOLVE(mainloop_new);
         ZRV_RESOLVE(mainloop_free);
@@ -67,7 +35,7 @@ const PulseFunctions* PulseLibrary() {
 const AlsaFunctions* AlsaLibrary() {
     static const AlsaFunctions* const loaded = []() -> const AlsaFunctions* {
         static AlsaFunctions table{};
-        Resolver resolve("libasound.so.2");
+        LibraryLoader resolve("sound", "libasound.so.2");
 #define ZRV_RESOLVE(field) resolve(table.field, "snd_" #field)
         ZRV_RESOLVE(lib_error_set_handler);
         ZRV_RESOLVE(card_get_index);

@@ -1,6 +1,7 @@
 #include "platform/X11PointerBackend.h"
 
 #include "common/DebugLog.h"
+#include "common/LibraryLoader.h"
 #include "platform/PointerMapping.h"
 
 #include <X11/Xatom.h>
@@ -18,25 +19,78 @@ namespace zrv {
 
 namespace {
 
+// libX11 and libXi are opened the first time a setting goes to the X server: only a write of
+// the pointer settings needs them, and linking them cost every start of the window about a
+// millisecond. Null when a library or a function is missing.
+struct XFunctions {
+    decltype(&::XOpenDisplay) OpenDisplay;
+    decltype(&::XCloseDisplay) CloseDisplay;
+    decltype(&::XQueryExtension) QueryExtension;
+    decltype(&::XInternAtom) InternAtom;
+    decltype(&::XChangePointerControl) ChangePointerControl;
+    decltype(&::XSync) Sync;
+    decltype(&::XFree) Free;
+    decltype(&::XIQueryVersion) IQueryVersion;
+    decltype(&::XIQueryDevice) IQueryDevice;
+    decltype(&::XIFreeDeviceInfo) IFreeDeviceInfo;
+    decltype(&::XIGetProperty) IGetProperty;
+    decltype(&::XIChangeProperty) IChangeProperty;
+};
+
+const XFunctions* XLibraries() {
+    static const XFunctions* const loaded = []() -> const XFunctions* {
+        static XFunctions table{};
+        LibraryLoader x11("pointer", "libX11.so.6");
+#define ZRV_RESOLVE(field) x11(table.field, "X" #field)
+        ZRV_RESOLVE(OpenDisplay);
+        ZRV_RESOLVE(CloseDisplay);
+        ZRV_RESOLVE(QueryExtension);
+        ZRV_RESOLVE(InternAtom);
+        ZRV_RESOLVE(ChangePointerControl);
+        ZRV_RESOLVE(Sync);
+        ZRV_RESOLVE(Free);
+#undef ZRV_RESOLVE
+        LibraryLoader xi("pointer", "libXi.so.6");
+#define ZRV_RESOLVE(field) xi(table.field, "X" #field)
+        ZRV_RESOLVE(IQueryVersion);
+        ZRV_RESOLVE(IQueryDevice);
+        ZRV_RESOLVE(IFreeDeviceInfo);
+        ZRV_RESOLVE(IGetProperty);
+        ZRV_RESOLVE(IChangeProperty);
+#undef ZRV_RESOLVE
+        return x11.Complete() && xi.Complete() ? &table : nullptr;
+    }();
+    return loaded;
+}
+
+// The table, once a display is open (which needs it).
+const XFunctions& X() {
+    return *XLibraries();
+}
+
 struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
+    void operator()(Display* display) const { X().CloseDisplay(display); }
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// Null also when the libraries are missing: then no setting reaches the X server.
 DisplayPtr OpenDisplay(const std::string& name) {
-    return DisplayPtr(XOpenDisplay(name.empty() ? nullptr : name.c_str()));
+    const XFunctions* x = XLibraries();
+    if (x == nullptr)
+        return nullptr;
+    return DisplayPtr(x->OpenDisplay(name.empty() ? nullptr : name.c_str()));
 }
 
 bool HasXInput2(Display* display) {
     int opcode = 0;
     int event = 0;
     int error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) {
+    if (!X().QueryExtension(display, "XInputExtension", &opcode, &event, &error)) {
         return false;
     }
     int major = 2;
     int minor = 0;
-    return XIQueryVersion(display, &major, &minor) == Success;
+    return X().IQueryVersion(display, &major, &minor) == Success;
 }
 
 // A device property as stored: its type, item size and items. XI2 hands 32-bit items over
@@ -51,13 +105,14 @@ struct DeviceProperty {
 bool ReadDeviceProperty(Display* display, int deviceId, Atom property, DeviceProperty& out) {
     unsigned long bytesAfter = 0;
     unsigned char* data = nullptr;
-    const Status status = XIGetProperty(display, deviceId, property, 0, 16, False, AnyPropertyType,
-                                        &out.type, &out.format, &out.items, &bytesAfter, &data);
+    const Status status =
+        X().IGetProperty(display, deviceId, property, 0, 16, False, AnyPropertyType, &out.type,
+                         &out.format, &out.items, &bytesAfter, &data);
     if (status == Success && data && out.format > 0) {
         out.bytes.assign(data, data + out.items * static_cast<unsigned long>(out.format / 8));
     }
     if (data) {
-        XFree(data);
+        X().Free(data);
     }
     return status == Success && out.type != None && !out.bytes.empty();
 }
@@ -70,12 +125,12 @@ int ChangeOnEveryPointer(Display* display, const char* name,
     if (!HasXInput2(display)) {
         return -1;
     }
-    const Atom property = XInternAtom(display, name, True);
+    const Atom property = X().InternAtom(display, name, True);
     if (property == None) {
         return -1; // no driver in this server has it (no libinput)
     }
     int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    XIDeviceInfo* devices = X().IQueryDevice(display, XIAllDevices, &count);
     int written = 0;
     for (int i = 0; i < count; ++i) {
         DeviceProperty value;
@@ -83,13 +138,13 @@ int ChangeOnEveryPointer(Display* display, const char* name,
             !ReadDeviceProperty(display, devices[i].deviceid, property, value) || !change(value)) {
             continue;
         }
-        XIChangeProperty(display, devices[i].deviceid, property, value.type, value.format,
-                         XIPropModeReplace, value.bytes.data(), static_cast<int>(value.items));
+        X().IChangeProperty(display, devices[i].deviceid, property, value.type, value.format,
+                            XIPropModeReplace, value.bytes.data(), static_cast<int>(value.items));
         DebugLog("pointer: %s changed on %s", name, devices[i].name);
         ++written;
     }
-    XIFreeDeviceInfo(devices);
-    XSync(display, False);
+    X().IFreeDeviceInfo(devices);
+    X().Sync(display, False);
     return written;
 }
 
@@ -132,12 +187,12 @@ PointerSettingResult X11PointerBackend::SetAcceleration(int level) {
     }
     // The core control serves pointers of the older drivers; libinput pointers ignore it and
     // take their profile instead.
-    XChangePointerControl(display.get(), True, True, acceleration->numerator,
-                          acceleration->denominator, acceleration->threshold);
+    X().ChangePointerControl(display.get(), True, True, acceleration->numerator,
+                             acceleration->denominator, acceleration->threshold);
     const bool flat = IsFlatProfileLevel(level);
     ChangeOnEveryPointer(display.get(), "libinput Accel Profile Enabled",
                          [flat](DeviceProperty& value) { return SelectAccelProfile(value, flat); });
-    XSync(display.get(), False);
+    X().Sync(display.get(), False);
     return PointerSettingResult::Done;
 }
 
@@ -146,7 +201,7 @@ PointerSettingResult X11PointerBackend::SetSpeed(int speed) {
     if (!display) {
         return PointerSettingResult::Failed;
     }
-    const Atom floatType = XInternAtom(display.get(), "FLOAT", True);
+    const Atom floatType = X().InternAtom(display.get(), "FLOAT", True);
     const auto value = static_cast<float>(LibinputSpeedOf(speed));
     const int written =
         floatType == None

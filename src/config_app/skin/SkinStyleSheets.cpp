@@ -43,8 +43,7 @@ QString GroupTitleStyleSheet() {
 QString InfoPageStyleSheet() {
     // A group's background comes from its rule, and Qt then gives the labels inside it the
     // application's text colour rather than the window's: the labels' colour is named here.
-    return QStringLiteral("QLabel { color: %1; background: transparent; }")
-               .arg(Rgb(Text)) +
+    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(Rgb(Text)) +
            GroupTitleStyleSheet() +
            QStringLiteral("QFrame[infoGroup=\"true\"] { background: %1; border: 1px solid %2;"
                           " border-radius: 6px; }"
