@@ -98,6 +98,7 @@ void MainWindowFixture::CreateWindow(bool firstPageOnly) {
     setup.programFolder = QStringLiteral(ZRV_BIN_DIR);
     setup.configFile = std::filesystem::path(ZRV_BIN_DIR) / "config.ini";
     setup.virtualMouse = true;
+    setup.pointerSettings = pointerSettings;
     setup.services.chooseProfileToLoad = [this](const QString& folder) {
         lastStartFolder = folder;
         return loadChoice;

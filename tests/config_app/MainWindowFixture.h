@@ -4,6 +4,7 @@
 
 #include "config_app/main_window/TZRVCFGMAIN.h"
 #include "platform/MessageBus.h"
+#include "platform/PointerSettings.h"
 #include "profiles/TDM.h"
 
 #include "../platform/ScopedEnv.h"
@@ -75,6 +76,9 @@ public:
     QString lastStartFolder;
     QList<QUrl> openedUrls;
     QStringList startedPrograms;
+    // Where the window sends the desktop's pointer settings (none when null); set before
+    // CreateWindow.
+    std::shared_ptr<zrv::PointerSettings> pointerSettings;
 
 private:
     zrv::TempFolder home_;

@@ -19,6 +19,7 @@
 #include "device/DeviceMemoryMap.h"
 #include "i18n/qt/TuiLanguage.h"
 #include "macros/TuiMacroSetClass.h"
+#include "platform/KdePointerBackend.h"
 #include "profiles/ProfileFiles.h"
 
 #include <QComboBox>
@@ -127,6 +128,26 @@ TEST(MainWindowStart, StartsTheMonitorAfterTheFirstPaintOnlyWhenItIsNotRunning) 
         ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
         EXPECT_TRUE(fixture.startedPrograms.isEmpty());
     }
+}
+
+// Finding the desktop's pointer settings opens a connection of its own to the X server (or
+// loads GIO), so the profile's double-click time reaches the desktop after the first paint.
+TEST(MainWindowStart, GivesTheDesktopTheDoubleClickTimeAfterTheFirstPaint) {
+    MainWindowFixture fixture(false);
+    const std::filesystem::path kde = fixture.Home() / "kde";
+    std::filesystem::create_directories(kde);
+    fixture.pointerSettings =
+        std::make_shared<zrv::PointerSettings>(std::make_unique<zrv::KdePointerBackend>(kde));
+    fixture.CreateWindow(true);
+    EXPECT_FALSE(std::filesystem::exists(kde / "kdeglobals"));
+    bool painted = false;
+    QObject::connect(&fixture.Window(), &zrv::TZRVCFGMAIN::FirstPainted, [&] { painted = true; });
+    fixture.Window().show();
+    ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
+    std::ifstream file(kde / "kdeglobals");
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[KDE]\nDoubleClickInterval=550\n");
 }
 
 // Before its first paint the window builds only the page it opens on; the others come after

@@ -160,6 +160,13 @@ void TZRVCFGMAIN::FillPageServices() {
     };
     s.sendSensorLift = [this](uint8_t value) { SendSensorLift(*uiHIDData1, value); };
     s.setDoubleClickTime = [this](int milliseconds) {
+        // The desktop's settings are found by opening a connection of their own to the X
+        // server (or loading GIO): the window does not wait for that before it shows.
+        if (!desktopPointerReady_) {
+            SetDoubleClickTimeHere(milliseconds, nullptr);
+            desktopDoubleClickTime_ = milliseconds;
+            return;
+        }
         SetDoubleClickTimeHere(milliseconds, setup_.pointerSettings.get());
     };
     s.dialogs = CaptureDialogsFor(this);
@@ -333,6 +340,10 @@ void TZRVCFGMAIN::AfterFirstPaint() {
     StartMonitorIfMissing();
     SetWindowIcon(); // for the task bar only: the borderless window draws none
     SkinPendingPages();
+    desktopPointerReady_ = true;
+    if (desktopDoubleClickTime_ && setup_.pointerSettings)
+        setup_.pointerSettings->SetDoubleClickTime(*desktopDoubleClickTime_);
+    desktopDoubleClickTime_.reset();
 }
 
 void TZRVCFGMAIN::StartMonitorIfMissing() {

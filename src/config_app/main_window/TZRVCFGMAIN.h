@@ -248,6 +248,9 @@ private:
     QString imageBaseFolder_;
     bool firstPaintReported_ = false;
     bool monitorStartPending_ = false; // asked for by the show, done after the first paint
+    // The desktop's double-click time, asked for before the first paint and set after it.
+    bool desktopPointerReady_ = false;
+    std::optional<int> desktopDoubleClickTime_;
     bool pageSkinPending_[PageCount] = {};
     bool languageBoxDetached_ = false;
     int pendingProfileSwitch_ = -1; // asked for by zrvmon while Apply ran
