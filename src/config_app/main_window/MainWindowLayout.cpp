@@ -90,11 +90,13 @@ void TZRVCFGMAIN::CreateHeader() {
     auto* minclose = new QWidget(this);
     minclose->setObjectName(QStringLiteral("Layoutminclose"));
     minclose->setGeometry(ClientWidth - 260, 14, 244, 28);
+    // Set on the row before the box exists: a box whose own style changes makes its list at
+    // once, a window of its own the start does not need.
+    minclose->setStyleSheet(skin::LanguageBoxStyleSheet());
     PopBoxLanguage = new QComboBox(minclose);
     PopBoxLanguage->setObjectName(QStringLiteral("PopBoxLanguage"));
     PopBoxLanguage->setGeometry(0, 2, 140, 24);
     PopBoxLanguage->setEditable(false);
-    PopBoxLanguage->setStyleSheet(skin::LanguageBoxStyleSheet());
     PopBoxLanguage->installEventFilter(this);
     const int buttonTop = 2;
     BtnHelp = AddButton("BtnHelp", "", minclose, QRect(160, buttonTop, 24, 24));
