@@ -1,7 +1,7 @@
 // The style sheets of the few plain Qt controls on the skinned surface. Each goes on the
 // control it styles, or on the page that holds the controls, never on the whole window: a
-// window's style sheet makes Qt style every control inside it through the sheet, a few
-// milliseconds of the window's start. The window's plain labels take the skin's text colour
+// window's style sheet makes Qt style every control inside it through the sheet, most of a
+// millisecond of the window's start. The window's plain labels take the skin's text colour
 // from the window's palette instead.
 #pragma once
 
