@@ -1,10 +1,8 @@
 #include "device/HidrawTransport.h"
 
 #include "common/DebugLog.h"
+#include "device/HidLibraries.h"
 #include "device/HidTypes.h"
-
-#include <hidapi/hidapi.h>
-#include <libudev.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -85,15 +83,16 @@ private:
 
 class UdevEventSource : public HidEventSource {
 public:
-    UdevEventSource(udev* context, udev_monitor* monitor) : udev_(context), monitor_(monitor) {}
+    UdevEventSource(const UdevFunctions& lib, udev* context, udev_monitor* monitor)
+        : lib_(lib), udev_(context), monitor_(monitor) {}
     ~UdevEventSource() override {
-        udev_monitor_unref(monitor_);
-        udev_unref(udev_);
+        lib_.monitor_unref(monitor_);
+        lib_.unref(udev_);
     }
-    int Fd() const override { return udev_monitor_get_fd(monitor_); }
+    int Fd() const override { return lib_.monitor_get_fd(monitor_); }
     bool ReadEvents(std::vector<HidDeviceEvent>& events) override {
-        while (udev_device* device = udev_monitor_receive_device(monitor_)) {
-            const char* action = udev_device_get_action(device);
+        while (udev_device* device = lib_.monitor_receive_device(monitor_)) {
+            const char* action = lib_.device_get_action(device);
             const std::string_view what = action != nullptr ? action : "";
             if (what == "add") {
                 events.push_back(HidDeviceEvent::Arrival);
@@ -101,21 +100,26 @@ public:
                 events.push_back(HidDeviceEvent::Removal);
             }
             events.push_back(HidDeviceEvent::Change);
-            udev_device_unref(device);
+            lib_.device_unref(device);
         }
         return true;
     }
 
 private:
+    const UdevFunctions& lib_;
     udev* udev_;
     udev_monitor* monitor_;
 };
 
+// hidapi's table, once a node is open (which needs it).
+const HidapiFunctions& Hidapi() {
+    return *HidapiLibrary();
+}
+
 } // namespace
 
-HidrawTransport::HidrawTransport() {
-    hid_init();
-}
+// hidapi is opened by the first call that needs a device.
+HidrawTransport::HidrawTransport() = default;
 
 // hid_exit would break other instances.
 HidrawTransport::~HidrawTransport() {
@@ -127,8 +131,12 @@ hid_device* HidrawTransport::Node(const std::string& path, uint32_t& result) {
     if (auto kept = nodes_.find(path); kept != nodes_.end()) {
         return kept->second;
     }
+    if (HidapiLibrary() == nullptr) {
+        result = ELIBACC;
+        return nullptr;
+    }
     errno = 0;
-    hid_device* device = hid_open_path(path.c_str());
+    hid_device* device = Hidapi().open_path(path.c_str());
     if (device == nullptr) {
         result = OpenFailureResult(errno);
         return nullptr;
@@ -140,7 +148,7 @@ hid_device* HidrawTransport::Node(const std::string& path, uint32_t& result) {
 
 void HidrawTransport::CloseNode(const std::string& path) {
     if (auto kept = nodes_.find(path); kept != nodes_.end()) {
-        hid_close(kept->second);
+        Hidapi().close(kept->second);
         nodes_.erase(kept);
     }
 }
@@ -148,14 +156,18 @@ void HidrawTransport::CloseNode(const std::string& path) {
 void HidrawTransport::CloseDevices() {
     std::lock_guard lock(nodesMutex_);
     for (auto& [path, device] : nodes_) {
-        hid_close(device);
+        Hidapi().close(device);
     }
     nodes_.clear();
 }
 
 uint32_t HidrawTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
     interfaces.clear();
-    hid_device_info* list = hid_enumerate(0, 0);
+    const HidapiFunctions* hid = HidapiLibrary();
+    if (hid == nullptr) {
+        return ELIBACC;
+    }
+    hid_device_info* list = hid->enumerate(0, 0);
     std::set<std::string> seen; // hidapi may list one node once per collection
     for (hid_device_info* entry = list; entry != nullptr; entry = entry->next) {
         if (entry->path == nullptr || !seen.insert(entry->path).second) {
@@ -175,7 +187,7 @@ uint32_t HidrawTransport::Enumerate(std::vector<HidInterfaceInfo>& interfaces) {
         info.Descriptor = std::move(*descriptor);
         interfaces.push_back(std::move(info));
     }
-    hid_free_enumeration(list);
+    hid->free_enumeration(list);
     return HidSuccess;
 }
 
@@ -188,7 +200,7 @@ uint32_t HidrawTransport::SetFeature(const HidInterfaceInfo& device,
         return result;
     }
     errno = 0;
-    if (hid_send_feature_report(node, report.data(), report.size()) < 0) {
+    if (Hidapi().send_feature_report(node, report.data(), report.size()) < 0) {
         result = IoFailureResult(errno);
         CloseNode(device.Path);
     }
@@ -205,7 +217,7 @@ uint32_t HidrawTransport::GetFeature(const HidInterfaceInfo& device, std::span<u
     std::vector<uint8_t> buffer(report.size(), 0);
     buffer[0] = report[0];
     errno = 0;
-    const int got = hid_get_feature_report(node, buffer.data(), buffer.size());
+    const int got = Hidapi().get_feature_report(node, buffer.data(), buffer.size());
     if (got < 0) {
         result = IoFailureResult(errno);
         CloseNode(device.Path);
@@ -231,7 +243,7 @@ uint32_t HidrawTransport::WriteOutput(const HidInterfaceInfo& device,
         return result;
     }
     errno = 0;
-    if (hid_write(node, report.data(), report.size()) < 0) {
+    if (Hidapi().write(node, report.data(), report.size()) < 0) {
         result = IoFailureResult(errno);
         CloseNode(device.Path);
     }
@@ -263,7 +275,12 @@ uint32_t HidrawTransport::CheckAccess(const HidInterfaceInfo& device) {
 }
 
 std::unique_ptr<HidEventSource> HidrawTransport::OpenEventSource(uint32_t& result) {
-    udev* context = udev_new();
+    const UdevFunctions* lib = UdevLibrary();
+    if (lib == nullptr) {
+        result = ELIBACC;
+        return nullptr;
+    }
+    udev* context = lib->new_context();
     if (context == nullptr) {
         result = ENOMEM;
         return nullptr;
@@ -273,21 +290,21 @@ std::unique_ptr<HidEventSource> HidrawTransport::OpenEventSource(uint32_t& resul
     struct stat info {};
     const bool daemonRunning = ::stat("/run/udev/control", &info) == 0;
     udev_monitor* monitor =
-        udev_monitor_new_from_netlink(context, daemonRunning ? "udev" : "kernel");
+        lib->monitor_new_from_netlink(context, daemonRunning ? "udev" : "kernel");
     if (monitor == nullptr) {
         result = errno != 0 ? static_cast<uint32_t>(errno) : EIO;
-        udev_unref(context);
+        lib->unref(context);
         return nullptr;
     }
-    udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr);
-    if (udev_monitor_enable_receiving(monitor) < 0) {
+    lib->monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr);
+    if (lib->monitor_enable_receiving(monitor) < 0) {
         result = EIO;
-        udev_monitor_unref(monitor);
-        udev_unref(context);
+        lib->monitor_unref(monitor);
+        lib->unref(context);
         return nullptr;
     }
     result = HidSuccess;
-    return std::make_unique<UdevEventSource>(context, monitor);
+    return std::make_unique<UdevEventSource>(*lib, context, monitor);
 }
 
 } // namespace zrv

@@ -1,8 +1,7 @@
 #include "device/UdevPresence.h"
 
+#include "device/HidLibraries.h"
 #include "device/HidTransport.h"
-
-#include <libudev.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,9 +24,9 @@ void AddUnique(std::vector<std::string>& ids, const std::string& id) {
 
 // The identifiers of one hidraw node, from its HID parent ("HID_ID=0003:00001209:00000001")
 // and its USB parents.
-void AddIdsOf(udev_device* raw, std::vector<std::string>& ids) {
-    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(raw, "hid", nullptr);
-    const char* hidId = hid != nullptr ? udev_device_get_property_value(hid, "HID_ID") : nullptr;
+void AddIdsOf(const UdevFunctions& lib, udev_device* raw, std::vector<std::string>& ids) {
+    udev_device* hid = lib.device_get_parent_with_subsystem_devtype(raw, "hid", nullptr);
+    const char* hidId = hid != nullptr ? lib.device_get_property_value(hid, "HID_ID") : nullptr;
     unsigned bus = 0;
     unsigned vendor = 0;
     unsigned product = 0;
@@ -35,21 +34,21 @@ void AddIdsOf(udev_device* raw, std::vector<std::string>& ids) {
         return;
     }
     udev_device* interface =
-        udev_device_get_parent_with_subsystem_devtype(raw, "usb", "usb_interface");
+        lib.device_get_parent_with_subsystem_devtype(raw, "usb", "usb_interface");
     const char* number = interface != nullptr
-                             ? udev_device_get_sysattr_value(interface, "bInterfaceNumber")
+                             ? lib.device_get_sysattr_value(interface, "bInterfaceNumber")
                              : nullptr;
     for (const std::string& id :
          MakeHardwareIds(static_cast<uint16_t>(vendor), static_cast<uint16_t>(product),
                          number != nullptr ? static_cast<int>(HexValue(number)) : -1)) {
         AddUnique(ids, id);
     }
-    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(raw, "usb", "usb_device");
+    udev_device* usb = lib.device_get_parent_with_subsystem_devtype(raw, "usb", "usb_device");
     if (usb != nullptr) {
         char id[32];
         std::snprintf(id, sizeof id, "USB\\VID_%04X&PID_%04X",
-                      HexValue(udev_device_get_sysattr_value(usb, "idVendor")) & 0xFFFF,
-                      HexValue(udev_device_get_sysattr_value(usb, "idProduct")) & 0xFFFF);
+                      HexValue(lib.device_get_sysattr_value(usb, "idVendor")) & 0xFFFF,
+                      HexValue(lib.device_get_sysattr_value(usb, "idProduct")) & 0xFFFF);
         AddUnique(ids, id);
     }
 }
@@ -58,23 +57,24 @@ void AddIdsOf(udev_device* raw, std::vector<std::string>& ids) {
 
 std::vector<std::string> PresentHardwareIds() {
     std::vector<std::string> ids;
-    udev* context = udev_new();
+    const UdevFunctions* lib = UdevLibrary();
+    udev* context = lib != nullptr ? lib->new_context() : nullptr;
     if (context == nullptr) {
         return ids;
     }
-    udev_enumerate* enumeration = udev_enumerate_new(context);
-    udev_enumerate_add_match_subsystem(enumeration, "hidraw");
-    udev_enumerate_scan_devices(enumeration);
-    udev_list_entry* entry = nullptr;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration)) {
-        udev_device* raw = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+    udev_enumerate* enumeration = lib->enumerate_new(context);
+    lib->enumerate_add_match_subsystem(enumeration, "hidraw");
+    lib->enumerate_scan_devices(enumeration);
+    for (udev_list_entry* entry = lib->enumerate_get_list_entry(enumeration); entry != nullptr;
+         entry = lib->list_entry_get_next(entry)) {
+        udev_device* raw = lib->device_new_from_syspath(context, lib->list_entry_get_name(entry));
         if (raw != nullptr) {
-            AddIdsOf(raw, ids);
-            udev_device_unref(raw);
+            AddIdsOf(*lib, raw, ids);
+            lib->device_unref(raw);
         }
     }
-    udev_enumerate_unref(enumeration);
-    udev_unref(context);
+    lib->enumerate_unref(enumeration);
+    lib->unref(context);
     return ids;
 }
 
