@@ -123,6 +123,15 @@ TEST_F(MenuTest, NumberingSkipsNamesTakenInAnyCase) {
     EXPECT_EQ(added.ItemID(), 2u);
 }
 
+TEST_F(MenuTest, OnlyANameAsAddWritesItTakesANumber) {
+    TuiMenuItemsEx& top = menu->Items();
+    top.Add(QStringLiteral("zero-padded"), QStringLiteral("Item04")); // number 1, not 4
+    top.Add(QStringLiteral("other case"), QStringLiteral("iTeM3"));   // number 2, and 3
+    TuiMenuItemEx& added = top.Add();
+    EXPECT_EQ(added.Name(), QStringLiteral("Item4"));
+    EXPECT_EQ(added.ItemID(), 4u);
+}
+
 TEST_F(MenuTest, ItemsFromAFormKeepDistinctIDsAfterTakingTheirStoredNames) {
     TuiMenuItemsEx& top = menu->Items();
     top.Add(QStringLiteral("CLICK"), QStringLiteral("MenuClick"));

@@ -15,6 +15,23 @@ QFont DefaultItemFont() {
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;
 }
+
+// The number of a name given out by Add ("Item7", in any letter case), or 0 for another name.
+int NumberInItemName(QStringView name) {
+    if (!name.startsWith(ItemNamePrefix, Qt::CaseInsensitive))
+        return 0;
+    const QStringView digits = name.sliced(ItemNamePrefix.size());
+    // QString::number writes neither a sign nor a leading zero.
+    if (digits.isEmpty() || digits.size() > 9 || digits.front() == u'0')
+        return 0;
+    int number = 0;
+    for (const QChar digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            return 0;
+        number = number * 10 + (digit.unicode() - u'0');
+    }
+    return number;
+}
 } // namespace
 
 TuiMenuItemEx::TuiMenuItemEx(TuiMenuItemsEx* owner, uint32_t itemId)
@@ -45,23 +62,28 @@ uint32_t TuiMenuItemsEx::IdForNumber(int number) const {
     return FParentItem ? FParentItem->ItemID() * 100 + n : n;
 }
 
-bool TuiMenuItemsEx::NumberTaken(int number) const {
-    const QString name = ItemNamePrefix + QString::number(number);
-    const uint32_t id = IdForNumber(number);
+int TuiMenuItemsEx::LowestFreeNumber() const {
+    // n items take at most 2n numbers (a name and an ID each), so one of the first 2n + 1
+    // is free. One pass marks them: the assignment menu adds dozens of items at start.
+    std::vector<bool> taken(2 * FItems.size() + 2, false);
+    const auto mark = [&taken](int64_t number) {
+        if (number > 0 && number < static_cast<int64_t>(taken.size()))
+            taken[static_cast<size_t>(number)] = true;
+    };
+    const int64_t firstId = IdForNumber(0);
     for (const auto& item : FItems) {
         // A renamed item still holds its ID, so its number is not given out twice.
-        if (item->Name().compare(name, Qt::CaseInsensitive) == 0 || item->ItemID() == id) {
-            return true;
-        }
+        mark(static_cast<int64_t>(item->ItemID()) - firstId);
+        mark(NumberInItemName(item->Name()));
     }
-    return false;
+    int number = 1;
+    while (taken[static_cast<size_t>(number)])
+        ++number;
+    return number;
 }
 
 TuiMenuItemEx& TuiMenuItemsEx::Add(const QString& caption) {
-    int number = 1;
-    while (NumberTaken(number)) {
-        ++number;
-    }
+    const int number = LowestFreeNumber();
     auto item = std::make_unique<TuiMenuItemEx>(this, IdForNumber(number));
     item->SetName(ItemNamePrefix + QString::number(number));
     item->Caption = caption;

@@ -116,7 +116,8 @@ private:
     friend class TuiMenuEx;
 
     uint32_t IdForNumber(int number) const;
-    bool NumberTaken(int number) const;
+    // The lowest number that neither the name nor the ID of an item of this level holds.
+    int LowestFreeNumber() const;
 
     TuiMenuEx* FRootMenu;
     TuiMenuItemEx* FParentItem;
