@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,11 +41,11 @@ private:
     int fd_;
 };
 
-// Reads up to `wanted` bytes; fewer only at the end of the file.
-size_t ReadUpTo(int fd, uint8_t* buffer, size_t wanted, const std::string& path) {
+// Fills `buffer` from the file; fewer bytes only at the end of the file.
+size_t ReadChunk(int fd, std::span<uint8_t> buffer, const std::string& path) {
     size_t done = 0;
-    while (done < wanted) {
-        const ssize_t got = ::read(fd, buffer + done, wanted - done);
+    while (done < buffer.size()) {
+        const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -58,9 +60,40 @@ size_t ReadUpTo(int fd, uint8_t* buffer, size_t wanted, const std::string& path)
     return done;
 }
 
+bool AllZero(std::span<const uint8_t> bytes) {
+    return bytes.empty() ||
+           (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+}
+
+// Reads up to `wanted` bytes into `image`, which is zero already; fewer only at the end of
+// the file. The file's pages of zeros are not copied, so the image's memory behind them is
+// never touched: most of the half megabyte of macro slots is empty, and every page a
+// program first touches costs it a page fault.
+size_t ReadIntoZeroedImage(int fd, uint8_t* image, size_t wanted, const std::string& path) {
+    constexpr size_t Page = 4096;
+    std::vector<uint8_t> chunk(4 * Page);
+    size_t done = 0;
+    while (done < wanted) {
+        const size_t got =
+            ReadChunk(fd, std::span(chunk).first(std::min(chunk.size(), wanted - done)), path);
+        for (size_t offset = 0; offset < got; offset += Page) {
+            const auto page = std::span(chunk).subspan(offset, std::min(Page, got - offset));
+            if (!AllZero(page)) {
+                std::memcpy(image + done + offset, page.data(), page.size());
+            }
+        }
+        done += got;
+        if (got < chunk.size()) {
+            break;
+        }
+    }
+    return done;
+}
+
 } // namespace
 
-MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image,
+MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path,
+                                               std::unique_ptr<TuiMacroSetDb>& image,
                                                size_t* bytesFound) {
     // O_NONBLOCK: opening a pipe in the file's place must not wait for a writer; the type
     // check below refuses it. Reads of a regular file ignore the flag.
@@ -78,9 +111,9 @@ MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacro
     if (!S_ISREG(info.st_mode)) {
         throw MacroDatabaseError(path, "not a regular file");
     }
-    // Straight into the image: the caller reads into a copy it drops unless it loaded.
-    const size_t found =
-        ReadUpTo(file.get(), reinterpret_cast<uint8_t*>(&image), sizeof(TuiMacroSetDb), path);
+    image.reset(new TuiMacroSetDb); // zeroed by its operator new, without touching its pages
+    const size_t found = ReadIntoZeroedImage(file.get(), reinterpret_cast<uint8_t*>(image.get()),
+                                             sizeof(TuiMacroSetDb), path);
     if (bytesFound != nullptr) {
         *bytesFound = found;
     }

@@ -3,6 +3,7 @@
 
 #include "common/MacroRecords.h"
 
+#include <memory>
 #include <string>
 
 namespace zrv {
@@ -10,13 +11,14 @@ namespace zrv {
 enum class MacroDatabaseReadResult {
     Loaded,   // the first sizeof(TuiMacroSetDb) bytes are in the image
     TooShort, // the file holds fewer bytes; the image holds them and is not to be used
-    Missing,  // no file at the path; the image is untouched
+    Missing,  // no file at the path; the image is left as it was
 };
 
-// Reads the image from `path`. Bytes past the image are ignored. `bytesFound` (when given)
-// receives how many bytes a short file holds. Throws MacroDatabaseError when the file exists
-// but cannot be read, or is no regular file.
-MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path, TuiMacroSetDb& image,
+// Reads the image from `path` into a new `image`. Bytes past the image are ignored.
+// `bytesFound` (when given) receives how many bytes a short file holds. Throws
+// MacroDatabaseError when the file exists but cannot be read, or is no regular file.
+MacroDatabaseReadResult ReadMacroDatabaseImage(const std::string& path,
+                                               std::unique_ptr<TuiMacroSetDb>& image,
                                                size_t* bytesFound = nullptr);
 
 // Replaces the file at `path` with the image. The bytes go to a temporary file in the same

@@ -47,10 +47,10 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& ABaseMacrosetDBFile, bo
     FBaseMacrosetDBFile = ABaseMacrosetDBFile;
     FSetAsidePath.clear();
     // Read into an image of its own so that a failing read or create leaves the loaded sets
-    // as they were. Every outcome below fills it or replaces it: it needs no first contents.
-    auto image = std::make_unique_for_overwrite<TuiMacroSetDb>();
+    // as they were. Every outcome below fills it or replaces it.
+    std::unique_ptr<TuiMacroSetDb> image;
     size_t found = 0;
-    switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, *image, &found)) {
+    switch (ReadMacroDatabaseImage(ABaseMacrosetDBFile, image, &found)) {
     case MacroDatabaseReadResult::Loaded:
         if (const auto reason = ForeignMacroDatabaseReason(*image)) {
             image = ReplaceDamagedFile(ABaseMacrosetDBFile, *reason, writeFresh);

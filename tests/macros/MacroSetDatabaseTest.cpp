@@ -2,6 +2,7 @@
 #include "MacroTestSupport.h"
 #include "common/TextFields.h"
 #include "macros/MacroDatabaseError.h"
+#include "macros/MacroDatabaseFile.h"
 #include "macros/TuiMacroSetClass.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,33 @@ TEST_F(MacroSetDatabase, StartWritesANewDatabaseOnce) {
         TuiMacroSetClass database;
         EXPECT_EQ(WritesOfDatabase(folder, [&] { database.OpenDefaultMacroSet(path); }), 1);
         ExpectDefaultDatabase(*ReadImage());
+    }
+}
+
+// The reader leaves out the file's pages of zeros: what it gives must still be the file's
+// bytes, at page edges, in a page cut short by the end of the file, and in the last byte.
+TEST_F(MacroSetDatabase, TheImageHoldsTheFilesBytesAroundPagesOfZeros) {
+    const struct {
+        const char* name;
+        size_t fileSize;
+    } files[] = {{"whole", ImageSize}, {"short", 3 * 4096 + 100}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::vector<uint8_t> bytes(file.fileSize, 0);
+        for (const size_t at : {size_t{0}, size_t{4095}, size_t{4096}, size_t{3 * 4096 + 99},
+                                size_t{300001}, ImageSize - 1})
+            if (at < bytes.size())
+                bytes[at] = static_cast<uint8_t>(at % 251 + 1);
+        WriteBytes(bytes);
+        std::unique_ptr<TuiMacroSetDb> image;
+        size_t found = 0;
+        const auto result = ReadMacroDatabaseImage(path, image, &found);
+        EXPECT_EQ(result, file.fileSize == ImageSize ? MacroDatabaseReadResult::Loaded
+                                                     : MacroDatabaseReadResult::TooShort);
+        EXPECT_EQ(found, file.fileSize);
+        bytes.resize(ImageSize, 0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(ImageBytes(*image), bytes);
     }
 }
 

@@ -139,10 +139,10 @@ enum class DatabaseOnDisk { Missing, Loaded, Damaged };
 // macro database is reported and left as it is (the editing commands keep it aside and start
 // a fresh one).
 DatabaseOnDisk LoadForReading(zrv::TuiMacroSetClass& database, const std::string& path) {
-    auto image = std::make_unique<zrv::TuiMacroSetDb>();
+    std::unique_ptr<zrv::TuiMacroSetDb> image;
     size_t found = 0;
     std::string reason;
-    switch (zrv::ReadMacroDatabaseImage(path, *image, &found)) {
+    switch (zrv::ReadMacroDatabaseImage(path, image, &found)) {
     case zrv::MacroDatabaseReadResult::Missing:
         return DatabaseOnDisk::Missing;
     case zrv::MacroDatabaseReadResult::TooShort:
