@@ -3,8 +3,9 @@
 #include "common/DebugLog.h"
 #include "common/UserNotice.h"
 #include "profiles/SetAside.h"
-#include "profiles/SqliteLibrary.h"
 #include "profiles/UserFolders.h"
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <map>
@@ -16,11 +17,6 @@ namespace zrv {
 namespace {
 
 constexpr int BusyTimeoutMs = 10000;
-
-// SQLite's table, once a database is open (which needs it).
-const SqliteFunctions& Sql() {
-    return *SqliteLibrary();
-}
 
 const char* const SchemaSql =
     "CREATE TABLE IF NOT EXISTS registry_keys("
@@ -35,31 +31,31 @@ const char* const SchemaSql =
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
-        if (Sql().prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            DebugLog("registry: cannot prepare statement: %s", Sql().errmsg(db));
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            DebugLog("registry: cannot prepare statement: %s", sqlite3_errmsg(db));
             stmt_ = nullptr;
         }
     }
-    ~Statement() { Sql().finalize(stmt_); }
+    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return stmt_ != nullptr; }
     void BindKey(uint32_t root, const std::string& keyPath) {
-        Sql().bind_int64(stmt_, 1, root);
-        Sql().bind_text(stmt_, 2, keyPath.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt_, 1, root);
+        sqlite3_bind_text(stmt_, 2, keyPath.c_str(), -1, SQLITE_TRANSIENT);
     }
     void BindText(int index, const std::string& text) {
-        Sql().bind_text(stmt_, index, text.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt_, index, text.c_str(), -1, SQLITE_TRANSIENT);
     }
-    void BindInt(int index, int64_t value) { Sql().bind_int64(stmt_, index, value); }
+    void BindInt(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
     void BindBlob(int index, std::span<const uint8_t> data) {
         // A zero-length blob must stay a blob, not NULL.
         static const uint8_t empty = 0;
-        Sql().bind_blob(stmt_, index, data.empty() ? &empty : data.data(),
-                        static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt_, index, data.empty() ? &empty : data.data(),
+                          static_cast<int>(data.size()), SQLITE_TRANSIENT);
     }
-    int Step() { return Sql().step(stmt_); }
+    int Step() { return sqlite3_step(stmt_); }
     sqlite3_stmt* Get() { return stmt_; }
 
 private:
@@ -68,7 +64,7 @@ private:
 
 // The error of the last failed call, never SQLITE_OK.
 int FailureCode(sqlite3* db) {
-    const int code = Sql().extended_errcode(db);
+    const int code = sqlite3_extended_errcode(db);
     return code == SQLITE_OK ? SQLITE_ERROR : code;
 }
 
@@ -118,13 +114,12 @@ RegistryStore::RegistryStore(std::filesystem::path databaseFile)
 }
 
 RegistryStore::~RegistryStore() {
-    if (db_ != nullptr)
-        Sql().close(db_);
+    sqlite3_close(db_);
 }
 
 void RegistryStore::ReleaseMemory() {
     if (db_ != nullptr)
-        Sql().db_release_memory(db_);
+        sqlite3_db_release_memory(db_);
 }
 
 std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
@@ -141,21 +136,18 @@ std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
 }
 
 int RegistryStore::Open() {
-    // Without the library the file is not looked at, so it is not taken for a broken one.
-    if (SqliteLibrary() == nullptr)
-        return SQLITE_ERROR;
     sqlite3* db = nullptr;
-    const int opened = Sql().open_v2(databaseFile_.c_str(), &db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(databaseFile_.c_str(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
-        DebugLog("registry: cannot open %s: %s", databaseFile_.c_str(), Sql().errstr(opened));
-        Sql().close(db);
+        DebugLog("registry: cannot open %s: %s", databaseFile_.c_str(), sqlite3_errstr(opened));
+        sqlite3_close(db);
         return opened;
     }
     db_ = db;
     const int configured = Configure();
     if (configured != SQLITE_OK) {
-        Sql().close(db_);
+        sqlite3_close(db_);
         db_ = nullptr;
     }
     return configured;
@@ -165,7 +157,7 @@ int RegistryStore::Open() {
 // for the other's transaction instead of failing. The integrity check finds a file that
 // is not (or no longer) a database before any value is trusted.
 int RegistryStore::Configure() {
-    Sql().busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
     if (!Execute("PRAGMA synchronous=NORMAL") || !Execute("PRAGMA journal_mode=WAL") ||
         !Execute(SchemaSql)) {
         return FailureCode(db_);
@@ -174,7 +166,7 @@ int RegistryStore::Configure() {
     if (!check.Ok() || check.Step() != SQLITE_ROW) {
         return FailureCode(db_);
     }
-    const auto* verdict = Sql().column_text(check.Get(), 0);
+    const auto* verdict = sqlite3_column_text(check.Get(), 0);
     if (!verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok") {
         DebugLog("registry: integrity check failed: %s",
                  verdict ? reinterpret_cast<const char*>(verdict) : "(none)");
@@ -192,12 +184,12 @@ bool RegistryStore::Execute(const char* sql) {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
     for (;;) {
         char* error = nullptr;
-        const int result = Sql().exec(db_, sql, nullptr, nullptr, &error);
+        const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
         if (result == SQLITE_OK) {
             return true;
         }
-        DebugLog("registry: '%s' failed: %s", sql, error ? error : Sql().errstr(result));
-        Sql().free(error);
+        DebugLog("registry: '%s' failed: %s", sql, error ? error : sqlite3_errstr(result));
+        sqlite3_free(error);
         if ((result & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
@@ -269,9 +261,9 @@ std::optional<RegistryValue> RegistryStore::ReadValue(uint32_t root, const std::
         return std::nullopt;
     }
     RegistryValue value;
-    value.Type = static_cast<RegistryValueType>(Sql().column_int64(query.Get(), 0));
-    const auto* data = static_cast<const uint8_t*>(Sql().column_blob(query.Get(), 1));
-    const int size = Sql().column_bytes(query.Get(), 1);
+    value.Type = static_cast<RegistryValueType>(sqlite3_column_int64(query.Get(), 0));
+    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(query.Get(), 1));
+    const int size = sqlite3_column_bytes(query.Get(), 1);
     if (data && size > 0) {
         value.Data.assign(data, data + size);
     }
@@ -334,7 +326,7 @@ bool RegistryStore::DeleteValue(uint32_t root, const std::string& keyPath,
     }
     remove.BindKey(root, NormalizeKeyPath(keyPath));
     remove.BindText(3, name);
-    return remove.Step() == SQLITE_DONE && Sql().changes(db_) > 0;
+    return remove.Step() == SQLITE_DONE && sqlite3_changes(db_) > 0;
 }
 
 } // namespace zrv
