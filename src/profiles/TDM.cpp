@@ -148,11 +148,14 @@ void TDM::LoadProfile(int index) {
     profile.SetFileName(ItemText(item.FileName, std::size(item.FileName)));
     profile.SetFilePath(ItemText(item.FilePath, std::size(item.FilePath)));
     profile.SetKeyPath(FOptionsFromConfigFile.ProfileRegFolder);
+    // A stored record replaces the stream whole: sized (and zeroed, 35 pages of memory first
+    // touched) only when the defaults or a file fill it.
+    if (item.UseFile == 0 && profile.LoadStreamFromRegistry()) {
+        return;
+    }
     SizeStream(profile, sizeof(TMouseProfileInfo));
     if (item.UseFile == 0) {
-        if (!profile.LoadStreamFromRegistry()) {
-            profile.RestoreToDefault();
-        }
+        profile.RestoreToDefault();
     } else if (item.UseFile == 1) {
         LoadProfileFromFile(index, item);
     }
