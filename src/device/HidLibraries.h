@@ -1,7 +1,6 @@
 // hidapi and libudev, opened when a program first reaches for a real device (the hidraw
 // transport, a listing of the present devices) instead of at program start: a program that
-// talks to the virtual mouse, or to no device before its window shows, maps neither. Each
-// table is filled once per process and kept.
+// talks to the virtual mouse maps neither. Each table is filled once per process and kept.
 #pragma once
 
 #include <hidapi/hidapi.h>
