@@ -51,17 +51,21 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // Runs of all-zero pieces are left as holes, which read back as zeros: a mostly empty
+    // record (the macro database is half a megabyte of empty slots) then costs neither disk
+    // space nor the flush's writes. The length is set at the end, for a trailing hole.
     void WriteAll(std::span<const uint8_t> bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
+        size_t runStart = 0;
+        for (size_t offset = 0; offset < bytes.size(); offset += HolePiece) {
+            const size_t length = std::min(HolePiece, bytes.size() - offset);
+            if (AllZero(bytes.subspan(offset, length))) {
+                WriteAt(bytes.subspan(runStart, offset - runStart), runStart);
+                runStart = offset + length;
             }
-            if (written < 0) {
-                ThrowFileError("cannot write file", path_, errno);
-            }
-            done += static_cast<size_t>(written);
+        }
+        WriteAt(bytes.subspan(runStart), runStart);
+        if (ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) {
+            ThrowFileError("cannot write file", path_, errno);
         }
     }
 
@@ -90,6 +94,28 @@ public:
     }
 
 private:
+    static constexpr size_t HolePiece = 4096;
+
+    static bool AllZero(std::span<const uint8_t> piece) {
+        return piece.empty() || (piece[0] == 0 && std::memcmp(piece.data(), piece.data() + 1,
+                                                              piece.size() - 1) == 0);
+    }
+
+    void WriteAt(std::span<const uint8_t> bytes, size_t offset) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                           static_cast<off_t>(offset + done));
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written < 0) {
+                ThrowFileError("cannot write file", path_, errno);
+            }
+            done += static_cast<size_t>(written);
+        }
+    }
+
     int fd_ = -1;
     std::filesystem::path path_;
     bool committed_ = false;
