@@ -60,11 +60,6 @@ size_t ReadChunk(int fd, std::span<uint8_t> buffer, const std::string& path) {
     return done;
 }
 
-bool AllZero(std::span<const uint8_t> bytes) {
-    return bytes.empty() ||
-           (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
-}
-
 // Reads up to `wanted` bytes into `image`, which is zero already; fewer only at the end of
 // the file. The file's pages of zeros are not copied, so the image's memory behind them is
 // never touched: most of the half megabyte of macro slots is empty, and every page a

@@ -96,11 +96,6 @@ public:
 private:
     static constexpr size_t HolePiece = 4096;
 
-    static bool AllZero(std::span<const uint8_t> piece) {
-        return piece.empty() || (piece[0] == 0 && std::memcmp(piece.data(), piece.data() + 1,
-                                                              piece.size() - 1) == 0);
-    }
-
     void WriteAt(std::span<const uint8_t> bytes, size_t offset) {
         size_t done = 0;
         while (done < bytes.size()) {
@@ -146,6 +141,11 @@ bool HoldsExactly(const std::filesystem::path& file, std::span<const uint8_t> by
 }
 
 } // namespace
+
+bool AllZero(std::span<const uint8_t> bytes) {
+    return bytes.empty() ||
+           (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+}
 
 bool WriteFileAtomicallyIfChanged(const std::filesystem::path& target,
                                   std::span<const uint8_t> bytes) {

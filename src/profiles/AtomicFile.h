@@ -20,6 +20,10 @@ void WriteFileAtomically(const std::filesystem::path& target, std::span<const ui
 bool WriteFileAtomicallyIfChanged(const std::filesystem::path& target,
                                   std::span<const uint8_t> bytes);
 
+// Whether every byte is zero (true for none). A whole-file write leaves such pieces as
+// holes; a reader into zeroed memory need not copy them.
+bool AllZero(std::span<const uint8_t> bytes);
+
 // The whole content. Throws std::filesystem::filesystem_error when the file cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& file);
 
