@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -626,6 +627,31 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
     zrv::TDM reloaded(std::filesystem::path(ZRV_BIN_DIR) / "config.ini");
     EXPECT_EQ(reloaded.FAllProfileSettingInfo.CurrentLanguage,
               window.Language().GetLanguageIndexByShortID("0409"));
+}
+
+// The badge is placed by the first paint (the window maps without waiting for the fonts), and
+// again by every later change of the title's language.
+TEST(MainWindowLanguage, TheVirtualMouseBadgeFollowsTheTitleInEachLanguage) {
+    MainWindowFixture fixture(false);
+    fixture.CreateWindow();
+    zrv::TZRVCFGMAIN& window = fixture.Window();
+    const QLabel& title = *window.LabelTitle;
+    const QLabel& badge = *window.LabelVirtual;
+    auto expectRightAfterTheTitle = [&](const char* language) {
+        const int textEnd = title.x() + title.fontMetrics().horizontalAdvance(title.text());
+        EXPECT_GT(badge.x(), textEnd) << language;
+        EXPECT_LE(badge.x() - textEnd, 20) << language;
+        EXPECT_LE(std::abs(badge.geometry().center().y() - title.geometry().center().y()), 1)
+            << language;
+    };
+    (void)window.grab(); // the first paint
+    expectRightAfterTheTitle("0409");
+    const int englishPlace = badge.x();
+
+    window.SelectLanguage(
+        window.PopBoxLanguage->findData(window.Language().GetLanguageIndexByShortID("0804")));
+    expectRightAfterTheTitle("0804");
+    EXPECT_NE(badge.x(), englishPlace); // the titles differ in length
 }
 
 TEST(MainWindowLanguage, MenuFontOfEachLanguage) {

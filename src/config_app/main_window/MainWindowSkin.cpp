@@ -69,10 +69,14 @@ void TZRVCFGMAIN::UpdateTitle() {
     // makes the title say each thing once.
     QApplication::setApplicationDisplayName(title);
     setWindowTitle(title);
-    PlaceVirtualBadge();
+    if (firstPaintReported_)
+        PlaceVirtualBadge();
+    else
+        badgePlacementPending_ = true;
 }
 
 void TZRVCFGMAIN::PlaceVirtualBadge() {
+    badgePlacementPending_ = false;
     // Right after the title, whatever its length in the current language.
     LabelTitle->ensurePolished(); // the style sheet's letter spacing widens the text
     LabelVirtual->ensurePolished();

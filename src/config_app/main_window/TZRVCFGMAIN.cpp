@@ -372,6 +372,11 @@ void TZRVCFGMAIN::PlaceOnScreen() {
 }
 
 void TZRVCFGMAIN::paintEvent(QPaintEvent* event) {
+    // The window paints before its controls, so the badge is in place when they are drawn.
+    // Measuring the title here rather than while the window was built lets it map while the
+    // start-up thread still reads the fonts; the paint needs them anyway.
+    if (badgePlacementPending_)
+        PlaceVirtualBadge();
     QWidget::paintEvent(event);
     if (!firstPaintReported_) {
         firstPaintReported_ = true;
