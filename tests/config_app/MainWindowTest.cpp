@@ -629,14 +629,29 @@ TEST(MainWindowLanguage, ChoosingALanguageSavesItTranslatesAndTellsTheMonitor) {
               window.Language().GetLanguageIndexByShortID("0409"));
 }
 
-// The badge is placed by the first paint (the window maps without waiting for the fonts), and
-// again by every later change of the title's language.
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The badge is placed when the window is first exposed (it maps without waiting for the
+// fonts), in time for the first paint, and again by every later change of the title's
+// language.
 TEST(MainWindowLanguage, TheVirtualMouseBadgeFollowsTheTitleInEachLanguage) {
     MainWindowFixture fixture(false);
     fixture.CreateWindow();
     zrv::TZRVCFGMAIN& window = fixture.Window();
-    const QLabel& title = *window.LabelTitle;
-    const QLabel& badge = *window.LabelVirtual;
+    QLabel& title = *window.LabelTitle;
+    QLabel& badge = *window.LabelVirtual;
     auto expectRightAfterTheTitle = [&](const char* language) {
         const int textEnd = title.x() + title.fontMetrics().horizontalAdvance(title.text());
         EXPECT_GT(badge.x(), textEnd) << language;
@@ -644,8 +659,13 @@ TEST(MainWindowLanguage, TheVirtualMouseBadgeFollowsTheTitleInEachLanguage) {
         EXPECT_LE(std::abs(badge.geometry().center().y() - title.geometry().center().y()), 1)
             << language;
     };
-    (void)window.grab(); // the first paint
+    const PaintCounter badgePaints(badge);
+    bool painted = false;
+    QObject::connect(&window, &zrv::TZRVCFGMAIN::FirstPainted, [&] { painted = true; });
+    window.show();
+    ASSERT_TRUE(zrv::PumpUntil([&] { return painted; }));
     expectRightAfterTheTitle("0409");
+    EXPECT_EQ(badgePaints.paints, 1); // not moved after it was drawn
     const int englishPlace = badge.x();
 
     window.SelectLanguage(

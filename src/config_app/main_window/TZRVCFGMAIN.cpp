@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -333,6 +334,8 @@ void TZRVCFGMAIN::FormShow() {
     if (firstPaintReported_)
         StartMonitorIfMissing();
     PlaceOnScreen();
+    if (badgePlacementPending_ && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this); // the badge is placed when it is exposed
 }
 
 void TZRVCFGMAIN::AfterFirstPaint() {
@@ -372,9 +375,8 @@ void TZRVCFGMAIN::PlaceOnScreen() {
 }
 
 void TZRVCFGMAIN::paintEvent(QPaintEvent* event) {
-    // The window paints before its controls, so the badge is in place when they are drawn.
-    // Measuring the title here rather than while the window was built lets it map while the
-    // start-up thread still reads the fonts; the paint needs them anyway.
+    // A window painted before it was exposed (grabbed) places the badge here; it paints
+    // before its controls, so the badge is in place when they are drawn.
     if (badgePlacementPending_)
         PlaceVirtualBadge();
     QWidget::paintEvent(event);
@@ -398,6 +400,14 @@ void TZRVCFGMAIN::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TZRVCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && badgePlacementPending_) {
+        // Measuring the title here rather than while the window was built lets the window map
+        // while the start-up thread still reads the fonts; its paint needs them anyway. Placed
+        // before the exposed window paints, the badge's move is part of that first paint
+        // instead of a second one, which would wait for the X server to take the first.
+        PlaceVirtualBadge();
+        return false;
+    }
     if (watched == PopBoxLanguage &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
         // Typing or turning the wheel over the language box does nothing: a language is

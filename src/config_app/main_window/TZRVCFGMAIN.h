@@ -173,8 +173,9 @@ private:
     void SkinPage(int n);
     void SkinPendingPages();
     void UpdateTitle();
-    // The badge follows the title, so placing it measures the title's text: before the first
-    // paint that waits for the fonts the start-up thread reads, and it is left to the paint.
+    // The badge follows the title, so placing it measures the title's text: before the window
+    // is first exposed that waits for the fonts the start-up thread reads, and it is left
+    // until then.
     void PlaceVirtualBadge();
     void FormShow();
     // What waits for the window to be on the screen: the monitor's start, the window icon,
@@ -249,7 +250,7 @@ private:
     LightingPage* lightingPage_ = nullptr;
     QString imageBaseFolder_;
     bool firstPaintReported_ = false;
-    bool badgePlacementPending_ = false; // placed by the first paint
+    bool badgePlacementPending_ = false; // placed when first exposed or painted
     bool monitorStartPending_ = false;   // asked for by the show, done after the first paint
     // The desktop's double-click time, asked for before the first paint and set after it.
     bool desktopPointerReady_ = false;
