@@ -69,6 +69,8 @@ void TZRVCFGMAIN::UpdateTitle() {
     // makes the title say each thing once.
     QApplication::setApplicationDisplayName(title);
     setWindowTitle(title);
+    if (!setup_.virtualMouse)
+        return; // no badge to place: its text and font need not be measured
     if (firstPaintReported_)
         PlaceVirtualBadge();
     else
