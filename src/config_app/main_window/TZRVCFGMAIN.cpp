@@ -406,6 +406,7 @@ bool TZRVCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
         // before the exposed window paints, the badge's move is part of that first paint
         // instead of a second one, which would wait for the X server to take the first.
         PlaceVirtualBadge();
+        windowHandle()->removeEventFilter(this);
         return false;
     }
     if (watched == PopBoxLanguage &&

@@ -29,8 +29,8 @@ namespace {
 // Besides the list of families, the database keeps for the whole process each family's
 // styles and, for a family the system lacks, the list of fonts that stand in for it (a
 // fontconfig sort). The skin's families are seldom installed on Linux, so the window's first
-// text measure (its title, at the first paint) would make both on the main thread.
-// Measuring a text in each family here makes them first. Loaded fonts are kept per
+// text measure (its title, when the window is first exposed) would make both on the main
+// thread. Measuring a text in each family here makes them first. Loaded fonts are kept per
 // thread: the one this thread loads on the way is its own and goes with it.
 void WarmFontDatabase() {
     QFontDatabase::families(); // reads fontconfig's configuration
