@@ -404,7 +404,7 @@ bool TZRVCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
         // Measuring the title here rather than while the window was built lets the window map
         // while the start-up thread still reads the fonts; its paint needs them anyway. Placed
         // before the exposed window paints, the badge's move is part of that first paint
-        // instead of a second one, which would wait for the X server to take the first.
+        // instead of a second pass (which began about 3 ms after the first was flushed).
         PlaceVirtualBadge();
         windowHandle()->removeEventFilter(this);
         return false;
