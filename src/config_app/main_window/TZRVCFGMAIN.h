@@ -173,9 +173,9 @@ private:
     void SkinPage(int n);
     void SkinPendingPages();
     void UpdateTitle();
-    // The badge follows the title, so placing it measures the title's text: before the window
-    // is first exposed that waits for the fonts the start-up thread reads, and it is left
-    // until then.
+    // The badge follows the title, so placing it measures the title's text, which needs the
+    // fonts the start-up thread reads. Until the window is first exposed (or painted) the
+    // placement is left pending, so building the window does not wait for the fonts.
     void PlaceVirtualBadge();
     void FormShow();
     // What waits for the window to be on the screen: the monitor's start, the window icon,
